@@ -1,0 +1,57 @@
+#include "engine/data/Log.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+struct FilterCase {
+    LogType filter;
+    bool log, warning, error, assert_, exception;
+};
+
+class LogFilterTest : public ::testing::TestWithParam<FilterCase> {
+protected:
+    void SetUp() override { Debug::SetConsoleEnabled(false); }
+    void TearDown() override {
+        Debug::SetFilter(LogType::Exception);
+        Debug::SetConsoleEnabled(true);
+    }
+};
+
+TEST_P(LogFilterTest, LetsThroughOnlyKindsUpToTheFilter) {
+    const auto& c = GetParam();
+    Debug::SetFilter(c.filter);
+    LogCapture capture;
+    Debug::Log("log");
+    Debug::LogWarning("warning");
+    Debug::LogError("error");
+    Debug::LogAssert("assert");
+    Debug::LogException("exception");
+    EXPECT_EQ(capture.Count("log"), c.log ? 1u : 0u);
+    EXPECT_EQ(capture.Count("warning"), c.warning ? 1u : 0u);
+    EXPECT_EQ(capture.Count("error"), c.error ? 1u : 0u);
+    EXPECT_EQ(capture.Count("assert"), c.assert_ ? 1u : 0u);
+    EXPECT_EQ(capture.Count("exception"), c.exception ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LogFilterTest,
+                         ::testing::Values(FilterCase{LogType::Exception, true, true, true, true, true},
+                                           FilterCase{LogType::Log, true, true, true, true, true},
+                                           FilterCase{LogType::Warning, false, true, true, true, true},
+                                           FilterCase{LogType::Error, false, false, true, false, true}));
+
+TEST(LogTest, PositionalFormatsWork) {
+    Debug::SetConsoleEnabled(false);
+    LogCapture capture;
+    Debug::LogError("There is no innactive pooled object. : {0}", "Smoke");
+    Debug::Log("{1} then {0}", 1, 2);
+    Debug::SetConsoleEnabled(true);
+    ASSERT_EQ(capture.Lines().size(), 2u);
+    EXPECT_EQ(capture.Lines()[0].text, "There is no innactive pooled object. : Smoke");
+    EXPECT_EQ(capture.Lines()[0].type, LogType::Error);
+    EXPECT_EQ(capture.Lines()[1].text, "2 then 1");
+}
+
+}  // namespace
+}  // namespace engine
