@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 
 struct FilterCase {
+    const char* name;
     LogType filter;
     bool log, warning, error, assert_, exception;
 };
@@ -36,10 +37,12 @@ TEST_P(LogFilterTest, LetsThroughOnlyKindsUpToTheFilter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LogFilterTest,
-                         ::testing::Values(FilterCase{LogType::Exception, true, true, true, true, true},
-                                           FilterCase{LogType::Log, true, true, true, true, true},
-                                           FilterCase{LogType::Warning, false, true, true, true, true},
-                                           FilterCase{LogType::Error, false, false, true, false, true}));
+                         ::testing::Values(
+                             FilterCase{"all", LogType::Exception, true, true, true, true, true},
+                             FilterCase{"log", LogType::Log, true, true, true, true, true},
+                             FilterCase{"warning", LogType::Warning, false, true, true, true, true},
+                             FilterCase{"error", LogType::Error, false, false, true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogTest, PositionalFormatsWork) {
     Debug::SetConsoleEnabled(false);

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine {
+
+// The modules below the core that the frame loop drives: reactive streams, tasks and tweens.
+// Each call forwards to the module's own per-frame entry point.
+struct FrameModules {
+    static void FixedUpdate();
+    static void Update();
+    static void Routines();
+    static void Tweens();
+    static void LateUpdate();
+    static void EndOfFrame();
+};
+
+}  // namespace engine
