@@ -45,20 +45,16 @@ function(ringout_library)
 endfunction()
 
 # ringout_test(NAME <target> SOURCES ... [DEPS ...])
-# One GoogleTest executable; every test case becomes a ctest entry. Tests get their own data,
-# config and cache folders under the build tree so they never touch the user's.
+# One GoogleTest executable; every test case becomes a ctest entry. Each test process gets its
+# own data, config and cache folders under the build tree (tests/support/TestMain.cpp), so
+# tests never touch the user's folders nor each other's.
 function(ringout_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gmock ringout_test_main)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${ARG_NAME} PRIVATE ${RINGOUT_WARNINGS})
-  set(home ${CMAKE_BINARY_DIR}/test-home/${ARG_NAME})
-  gtest_discover_tests(${ARG_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "RINGOUT_DATA_DIR=${home}/data;RINGOUT_CONFIG_DIR=${home}/config;RINGOUT_CACHE_DIR=${home}/cache;RINGOUT_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/resources"
-      TIMEOUT 300)
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # ringout_bench(NAME <target> SOURCES ... [DEPS ...])
