@@ -97,7 +97,7 @@ void ParticleSystem::EmitCycleRange(double from, double to) {
 // counted.
 void ParticleSystem::SkipWholeCycles(double& remaining) {
     double keep = settings_.duration * 2.0 + settings_.startLifetime;
-    if (!settings_.loop || remaining <= keep * 2.0) {
+    if (!emitting_ || cycleTime_ != 0.0 || remaining <= keep * 2.0) {
         return;
     }
     double cycles = std::floor((remaining - keep) / settings_.duration);
@@ -114,6 +114,18 @@ void ParticleSystem::SkipWholeCycles(double& remaining) {
     deaths_.clear();
 }
 
+void ParticleSystem::AdvanceCycle(double& remaining) {
+    double chunk = std::min(remaining, settings_.duration - cycleTime_);
+    EmitCycleRange(cycleTime_, cycleTime_ + chunk);
+    cycleTime_ += chunk;
+    clock_ += chunk;
+    remaining -= chunk;
+    if (cycleTime_ >= settings_.duration) {
+        cycleTime_ = 0.0;
+        emitting_ = settings_.loop;
+    }
+}
+
 void ParticleSystem::Update(double dt) {
     double remaining = dt * settings_.simulationSpeed;
     if (!(remaining > 0.0) || !std::isfinite(remaining)) {
@@ -121,26 +133,10 @@ void ParticleSystem::Update(double dt) {
     }
     if (emitting_) {
         // The current cycle is finished first so the skipped ones start at time 0.
-        double first = std::min(remaining, settings_.duration - cycleTime_);
-        EmitCycleRange(cycleTime_, cycleTime_ + first);
-        cycleTime_ += first;
-        clock_ += first;
-        remaining -= first;
-        if (cycleTime_ >= settings_.duration) {
-            cycleTime_ = 0.0;
-            emitting_ = settings_.loop;
-            SkipWholeCycles(remaining);
-        }
+        AdvanceCycle(remaining);
+        SkipWholeCycles(remaining);
         while (emitting_ && remaining > 0.0) {
-            double chunk = std::min(remaining, settings_.duration - cycleTime_);
-            EmitCycleRange(cycleTime_, cycleTime_ + chunk);
-            cycleTime_ += chunk;
-            clock_ += chunk;
-            remaining -= chunk;
-            if (cycleTime_ >= settings_.duration) {
-                cycleTime_ = 0.0;
-                emitting_ = settings_.loop;
-            }
+            AdvanceCycle(remaining);
         }
         if (!settings_.loop && !emitting_) {
             cycleTime_ = settings_.duration;

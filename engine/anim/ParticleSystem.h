@@ -64,6 +64,7 @@ private:
     void Emit(double birth);
     void RemoveDead(double now);
     void SkipWholeCycles(double& remaining);
+    void AdvanceCycle(double& remaining);
 
     Settings settings_;
     bool playing_ = false;

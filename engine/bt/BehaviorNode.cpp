@@ -36,13 +36,6 @@ BtStatus SequenceNode::OnTick(TickContext& context) {
     return BtStatus::Success;
 }
 
-void SequenceNode::OnReset() {
-    for (auto& child : children_) {
-        child->Reset();
-    }
-    current_ = 0;
-}
-
 BtStatus SelectorNode::OnTick(TickContext& context) {
     std::size_t running = current_;
     for (std::size_t i = reactive_ ? 0 : current_; i < children_.size(); ++i) {
@@ -60,7 +53,7 @@ BtStatus SelectorNode::OnTick(TickContext& context) {
     return BtStatus::Failure;
 }
 
-void SelectorNode::OnReset() {
+void CompositeNode::OnReset() {
     for (auto& child : children_) {
         child->Reset();
     }

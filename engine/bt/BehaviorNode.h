@@ -50,38 +50,39 @@ private:
 
 using BehaviorNodePtr = std::unique_ptr<BehaviorNode>;
 
-// Ticks children in order until one fails. Reactive: while a later child runs, the condition
-// children before it are checked again each tick, and the sequence fails as soon as one does.
-class SequenceNode : public BehaviorNode {
+// Shared by sequence and selector: ordered children, the index to resume at, and whether
+// earlier children are looked at again while a later one runs.
+class CompositeNode : public BehaviorNode {
 public:
-    SequenceNode(std::vector<BehaviorNodePtr> children, bool reactive)
+    CompositeNode(std::vector<BehaviorNodePtr> children, bool reactive)
         : children_(std::move(children)), reactive_(reactive) {}
 
 protected:
-    BtStatus OnTick(TickContext& context) override;
     void OnReset() override;
 
-private:
     std::vector<BehaviorNodePtr> children_;
     bool reactive_;
     std::size_t current_ = 0;
 };
 
-// Ticks children in order until one does not fail. Reactive: the children before a running one
-// are tried again each tick, and one that no longer fails takes over (the running one is reset).
-class SelectorNode : public BehaviorNode {
+// Ticks children in order until one fails. Reactive: while a later child runs, the condition
+// children before it are checked again each tick, and the sequence fails as soon as one does.
+class SequenceNode : public CompositeNode {
 public:
-    SelectorNode(std::vector<BehaviorNodePtr> children, bool reactive)
-        : children_(std::move(children)), reactive_(reactive) {}
+    using CompositeNode::CompositeNode;
 
 protected:
     BtStatus OnTick(TickContext& context) override;
-    void OnReset() override;
+};
 
-private:
-    std::vector<BehaviorNodePtr> children_;
-    bool reactive_;
-    std::size_t current_ = 0;
+// Ticks children in order until one does not fail. Reactive: the children before a running one
+// are tried again each tick, and one that no longer fails takes over (the running one is reset).
+class SelectorNode : public CompositeNode {
+public:
+    using CompositeNode::CompositeNode;
+
+protected:
+    BtStatus OnTick(TickContext& context) override;
 };
 
 class InverterNode : public BehaviorNode {

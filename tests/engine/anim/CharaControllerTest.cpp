@@ -10,7 +10,7 @@ namespace {
 
 std::shared_ptr<const AnimatorController> LoadChara() {
     const char* root = std::getenv("RINGOUT_RESOURCES_DIR");
-    std::string dir = root ? root : "resources";
+    std::string dir = root ? root : RINGOUT_SOURCE_RESOURCES_DIR;
     return AnimatorController::LoadFile(dir + "/Animations/Chara.json");
 }
 

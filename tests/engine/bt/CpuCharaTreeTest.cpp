@@ -12,7 +12,7 @@ namespace {
 
 std::string TreePath() {
     const char* root = std::getenv("RINGOUT_RESOURCES_DIR");
-    return std::string(root ? root : "resources") + "/BehaviorTrees/CpuChara.json";
+    return std::string(root ? root : RINGOUT_SOURCE_RESOURCES_DIR) + "/BehaviorTrees/CpuChara.json";
 }
 
 const char* const kConditions[] = {"isInit",
