@@ -23,33 +23,15 @@ Clock& TheClock() {
 
 }  // namespace
 
-int Time::FrameCount() {
-    return TheClock().frameCount;
-}
-float Time::DeltaTime() {
-    return TheClock().delta;
-}
-float Time::UnscaledDeltaTime() {
-    return TheClock().unscaledDelta;
-}
-float Time::FixedDeltaTime() {
-    return TheClock().fixedDelta;
-}
-void Time::SetFixedDeltaTime(float seconds) {
-    TheClock().fixedDelta = seconds;
-}
-float Time::TimeScale() {
-    return TheClock().timeScale;
-}
-void Time::SetTimeScale(float scale) {
-    TheClock().timeScale = scale < 0.0f ? 0.0f : scale;
-}
-double Time::TimeSinceStart() {
-    return TheClock().time;
-}
-double Time::UnscaledTimeSinceStart() {
-    return TheClock().unscaledTime;
-}
+int Time::FrameCount() { return TheClock().frameCount; }
+float Time::DeltaTime() { return TheClock().delta; }
+float Time::UnscaledDeltaTime() { return TheClock().unscaledDelta; }
+float Time::FixedDeltaTime() { return TheClock().fixedDelta; }
+void Time::SetFixedDeltaTime(float seconds) { TheClock().fixedDelta = seconds; }
+float Time::TimeScale() { return TheClock().timeScale; }
+void Time::SetTimeScale(float scale) { TheClock().timeScale = scale < 0.0f ? 0.0f : scale; }
+double Time::TimeSinceStart() { return TheClock().time; }
+double Time::UnscaledTimeSinceStart() { return TheClock().unscaledTime; }
 
 double Time::RealTimeSinceStart() {
     using Seconds = std::chrono::duration<double>;
@@ -65,8 +47,6 @@ void Time::AdvanceFrame(float unscaledDelta) {
     c.unscaledTime += unscaledDelta;
 }
 
-void Time::Reset() {
-    TheClock() = Clock{};
-}
+void Time::Reset() { TheClock() = Clock{}; }
 
 }  // namespace engine

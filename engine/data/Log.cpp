@@ -122,9 +122,7 @@ LogCapture::LogCapture()
           lines_.push_back({type, text});
       })) {}
 
-LogCapture::~LogCapture() {
-    Debug::RemoveListener(id_);
-}
+LogCapture::~LogCapture() { Debug::RemoveListener(id_); }
 
 std::size_t LogCapture::Count(std::string_view text) const {
     std::size_t n = 0;
