@@ -1,0 +1,42 @@
+#include "ClientOptions.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace ringout {
+
+ClientOptions ParseClientOptions(const std::vector<std::string>& args) {
+    ClientOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) {
+                throw std::invalid_argument(arg + " needs a value");
+            }
+            return args[++i];
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--seconds") {
+            const std::string& text = value();
+            std::size_t used = 0;
+            double seconds = 0;
+            try {
+                seconds = std::stod(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != text.size() || !std::isfinite(seconds) || seconds < 0) {
+                throw std::invalid_argument("--seconds wants a number of seconds, got '" + text + "'");
+            }
+            options.seconds = seconds;
+        } else {
+            throw std::invalid_argument("unknown option '" + arg + "'");
+        }
+    }
+    return options;
+}
+
+}  // namespace ringout

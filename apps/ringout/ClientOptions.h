@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ringout {
+
+// What the client was asked to do on its command line.
+struct ClientOptions {
+    bool headless = false;
+    bool help = false;
+    std::optional<double> seconds;  // stop after this much play; none runs until quit
+
+    static constexpr const char* kUsage =
+        "usage: ringout [options]\n"
+        "  --headless     run without graphics (the bots' and tests' mode)\n"
+        "  --seconds N    quit after N seconds of play\n"
+        "  --help         show this text\n";
+};
+
+// Throws std::invalid_argument with a message naming the bad argument.
+ClientOptions ParseClientOptions(const std::vector<std::string>& args);
+
+}  // namespace ringout

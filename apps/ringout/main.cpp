@@ -1,0 +1,38 @@
+#include "ClientOptions.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/data/Log.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    ringout::ClientOptions options;
+    try {
+        options = ringout::ParseClientOptions({argv + 1, argv + argc});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ringout: %s\n%s", e.what(), ringout::ClientOptions::kUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(ringout::ClientOptions::kUsage, stdout);
+        return 0;
+    }
+    try {
+        engine::Application::SetHeadless(true);
+        engine::Engine engine;
+        if (!engine.LoadSceneNow("Start2")) {
+            return 1;
+        }
+        engine::Debug::Log("ringout: scene '{0}' loaded, running{1}", engine.ActiveScene().Name(),
+                           options.seconds ? " for a while" : " until quit");
+        const int frames = options.seconds ? engine.RunFor(*options.seconds) : engine.RunUntilQuit();
+        engine::Debug::Log("ringout: ran {0} frames in scene '{1}', quitting", frames,
+                           engine.ActiveScene().Name());
+    } catch (const std::exception& e) {
+        engine::Debug::LogException(e.what());
+        return 1;
+    }
+    return 0;
+}
