@@ -19,16 +19,19 @@ PunchTween::PunchTween(Getter<glm::vec3> getter, Setter<glm::vec3> setter, glm::
 glm::vec3 PunchTween::OffsetAt(float t) const {
     t = std::clamp(t, 0.0f, 1.0f);
     float swing = std::sin(t * static_cast<float>(vibrato_) * std::numbers::pi_v<float>);
-    if (swing < 0.0f) swing *= elasticity_;
+    if (swing < 0.0f)
+        swing *= elasticity_;
     return punch_ * (swing * (1.0f - t));
 }
 
 void PunchTween::Startup() {
-    if (getter_) start_ = getter_();
+    if (getter_)
+        start_ = getter_();
 }
 
 void PunchTween::Render(float time, bool) {
-    if (!setter_) return;
+    if (!setter_)
+        return;
     const float progress = duration_ > 0.0f ? time / duration_ : 1.0f;
     // The ends are set exactly: floating-point error must not leave a scale slightly off.
     if (progress <= 0.0f || progress >= 1.0f) {
@@ -49,20 +52,23 @@ ShakeTween::ShakeTween(Getter<glm::vec3> getter, Setter<glm::vec3> setter, float
       seed_(seed) {}
 
 void ShakeTween::Startup() {
-    if (getter_) start_ = getter_();
+    if (getter_)
+        start_ = getter_();
     const int count = std::max(2, static_cast<int>(std::ceil(duration_ * vibrato_)));
     std::mt19937 random(seed_);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     points_.assign(static_cast<std::size_t>(count) + 1, glm::vec3(0.0f));
     for (int i = 1; i < count; ++i) {
-        const float fade = fadeOut_ ? 1.0f - static_cast<float>(i) / static_cast<float>(count) : 1.0f;
+        const float fade =
+            fadeOut_ ? 1.0f - static_cast<float>(i) / static_cast<float>(count) : 1.0f;
         points_[static_cast<std::size_t>(i)] =
             glm::vec3(unit(random), unit(random), unit(random)) * strength_ * fade;
     }
 }
 
 void ShakeTween::Render(float time, bool) {
-    if (!setter_) return;
+    if (!setter_)
+        return;
     const float progress = duration_ > 0.0f ? Evaluate(ease_, time / duration_) : 1.0f;
     if (progress <= 0.0f || progress >= 1.0f || points_.size() < 2) {
         setter_(start_);
@@ -75,8 +81,8 @@ void ShakeTween::Render(float time, bool) {
     setter_(start_ + offset);
 }
 
-JumpTween::JumpTween(Getter<glm::vec3> getter, Setter<glm::vec3> setter, glm::vec3 end,
-                     float power, int jumps, float duration, Ease ease)
+JumpTween::JumpTween(Getter<glm::vec3> getter, Setter<glm::vec3> setter, glm::vec3 end, float power,
+                     int jumps, float duration, Ease ease)
     : Tween(duration, ease),
       getter_(std::move(getter)),
       setter_(std::move(setter)),
@@ -85,11 +91,13 @@ JumpTween::JumpTween(Getter<glm::vec3> getter, Setter<glm::vec3> setter, glm::ve
       jumps_(std::max(jumps, 1)) {}
 
 void JumpTween::Startup() {
-    if (getter_) start_ = getter_();
+    if (getter_)
+        start_ = getter_();
 }
 
 void JumpTween::Render(float time, bool) {
-    if (!setter_) return;
+    if (!setter_)
+        return;
     const float progress = duration_ > 0.0f ? std::clamp(time / duration_, 0.0f, 1.0f) : 1.0f;
     if (progress >= 1.0f) {
         setter_(end_);

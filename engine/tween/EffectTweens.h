@@ -14,8 +14,8 @@ namespace engine {
 // on the other side. The last value is exactly the start value.
 class PunchTween : public Tween {
 public:
-    PunchTween(Getter<glm::vec3> getter, Setter<glm::vec3> setter, glm::vec3 punch,
-               float duration, int vibrato, float elasticity);
+    PunchTween(Getter<glm::vec3> getter, Setter<glm::vec3> setter, glm::vec3 punch, float duration,
+               int vibrato, float elasticity);
 
     // The offset from the start value at progress t (0..1).
     glm::vec3 OffsetAt(float t) const;

@@ -16,7 +16,8 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (!started_) delay_ = std::max(seconds, 0.0f);
+    if (!started_)
+        delay_ = std::max(seconds, 0.0f);
     return *this;
 }
 
@@ -78,7 +79,8 @@ Tween::CallbackId Tween::AddOnKill(Callback callback) {
 }
 
 Tween::CallbackId Tween::Add(Kind kind, Callback callback) {
-    if (!callback) return 0;
+    if (!callback)
+        return 0;
     const CallbackId id = nextCallbackId_++;
     callbacks_.push_back({id, kind, std::move(callback)});
     return id;
@@ -87,7 +89,8 @@ Tween::CallbackId Tween::Add(Kind kind, Callback callback) {
 bool Tween::RemoveCallback(CallbackId id) {
     auto it = std::find_if(callbacks_.begin(), callbacks_.end(),
                            [id](const Entry& e) { return e.id == id; });
-    if (it == callbacks_.end()) return false;
+    if (it == callbacks_.end())
+        return false;
     callbacks_.erase(it);
     return true;
 }
@@ -97,12 +100,14 @@ void Tween::Fire(Kind kind) {
     // entries removed meanwhile.
     std::vector<CallbackId> ids;
     for (const auto& e : callbacks_)
-        if (e.kind == kind) ids.push_back(e.id);
+        if (e.kind == kind)
+            ids.push_back(e.id);
     auto self = shared_from_this();
     for (CallbackId id : ids) {
         auto it = std::find_if(callbacks_.begin(), callbacks_.end(),
                                [id](const Entry& e) { return e.id == id; });
-        if (it == callbacks_.end()) continue;
+        if (it == callbacks_.end())
+            continue;
         Callback callback = it->callback;
         try {
             callback();
@@ -111,27 +116,33 @@ void Tween::Fire(Kind kind) {
         } catch (...) {
             Debug::LogException("Tween callback failed with an unknown exception");
         }
-        if (killed_ && kind != Kind::Kill) return;
+        if (killed_ && kind != Kind::Kill)
+            return;
     }
 }
 
-float Tween::FullDuration() const { return delay_ + duration_ * static_cast<float>(std::max(loops_, 1)); }
+float Tween::FullDuration() const {
+    return delay_ + duration_ * static_cast<float>(std::max(loops_, 1));
+}
 
 void Tween::Step(float scaledDelta, float unscaledDelta, float globalScale) {
-    if (killed_) return;
+    if (killed_)
+        return;
     const float delta = (ignoreTimeScale_ ? unscaledDelta : scaledDelta) * timeScale_ * globalScale;
     GotoPosition(position_ + std::max(delta, 0.0f));
 }
 
 void Tween::StartIfNeeded() {
-    if (started_) return;
+    if (started_)
+        return;
     started_ = true;
     Startup();
     Fire(Kind::Start);
 }
 
 void Tween::GotoPosition(float position) {
-    if (killed_) return;
+    if (killed_)
+        return;
     if (!TargetAlive()) {
         Drop();
         return;
@@ -141,26 +152,32 @@ void Tween::GotoPosition(float position) {
     const float end = FullDuration();
     if (completed_) {
         // Only a parent sequence playing backwards brings a finished child back.
-        if (position >= end && !infinite) return;
+        if (position >= end && !infinite)
+            return;
         completed_ = false;
     }
     position_ = position;
-    if (!started_ && position_ < delay_) return;
+    if (!started_ && position_ < delay_)
+        return;
     StartIfNeeded();
-    if (killed_) return;
+    if (killed_)
+        return;
 
     const float t = std::max(position_ - delay_, 0.0f);
     if (duration_ <= 0.0f || (!infinite && t >= duration_ * static_cast<float>(loops_))) {
         const int last = infinite ? 0 : loops_ - 1;
         if (last > loop_) {
             RenderLoop(loop_, duration_);
-            if (loopType_ == LoopType::Restart) Rewind();
+            if (loopType_ == LoopType::Restart)
+                Rewind();
         }
         loop_ = last;
         RenderLoop(last, duration_);
-        if (!TargetAlive()) return Drop();
+        if (!TargetAlive())
+            return Drop();
         Fire(Kind::Update);
-        if (!killed_) Finish();
+        if (!killed_)
+            Finish();
         return;
     }
     const int loop = static_cast<int>(std::floor(t / duration_));
@@ -168,23 +185,27 @@ void Tween::GotoPosition(float position) {
     if (loop > loop_) {
         // Close the loop being left, so nothing inside it is skipped.
         RenderLoop(loop_, duration_);
-        if (loopType_ == LoopType::Restart) Rewind();
+        if (loopType_ == LoopType::Restart)
+            Rewind();
     }
     loop_ = loop;
     RenderLoop(loop, inLoop);
-    if (!TargetAlive()) return Drop();
+    if (!TargetAlive())
+        return Drop();
     Fire(Kind::Update);
 }
 
 void Tween::RenderLoop(int loop, float time) {
     // A callback that ran since the last check may have destroyed the target.
-    if (!TargetAlive()) return;
+    if (!TargetAlive())
+        return;
     const bool backwards = loopType_ == LoopType::Yoyo && loop % 2 == 1;
     Render(backwards ? duration_ - time : time, backwards);
 }
 
 void Tween::Rewind() {
-    if (started_) Render(0.0f, false);
+    if (started_)
+        Render(0.0f, false);
 }
 
 void Tween::Finish() {
@@ -200,31 +221,40 @@ void Tween::Finish() {
 }
 
 void Tween::Complete() {
-    if (killed_ || completed_) return;
-    if (!TargetAlive()) return Drop();
+    if (killed_ || completed_)
+        return;
+    if (!TargetAlive())
+        return Drop();
     StartIfNeeded();
-    if (killed_) return;
+    if (killed_)
+        return;
     if (loops_ < 0) {
         RenderLoop(loop_, duration_);
-        if (!TargetAlive()) return Drop();
+        if (!TargetAlive())
+            return Drop();
         Fire(Kind::Update);
-        if (!killed_) Finish();
+        if (!killed_)
+            Finish();
         return;
     }
     GotoPosition(FullDuration());
 }
 
 void Tween::Kill(bool complete) {
-    if (killed_) return;
-    if (complete) Complete();
-    if (killed_) return;
+    if (killed_)
+        return;
+    if (complete)
+        Complete();
+    if (killed_)
+        return;
     killed_ = true;
     OnKilled();
     Fire(Kind::Kill);
 }
 
 void Tween::Drop() {
-    if (killed_) return;
+    if (killed_)
+        return;
     killed_ = true;
     callbacks_.clear();
     OnKilled();

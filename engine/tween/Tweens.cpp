@@ -22,7 +22,9 @@ Module& TheModule() {
     return module;
 }
 
-bool Runs(const TweenPtr& tween) { return tween && tween->IsActive() && !tween->IsInSequence(); }
+bool Runs(const TweenPtr& tween) {
+    return tween && tween->IsActive() && !tween->IsInSequence();
+}
 
 template <class T>
 std::shared_ptr<ValueTween<T>> MakeValueTween(Getter<T> getter, Setter<T> setter, T end,
@@ -35,7 +37,9 @@ std::shared_ptr<ValueTween<T>> MakeValueTween(Getter<T> getter, Setter<T> setter
 
 }  // namespace
 
-void Tweens::Register(const TweenPtr& tween) { TheModule().incoming.push_back(tween); }
+void Tweens::Register(const TweenPtr& tween) {
+    TheModule().incoming.push_back(tween);
+}
 
 void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     auto& m = TheModule();
@@ -45,7 +49,8 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     // Index loop: tweens made by callbacks go to `incoming`, and `Reset` may empty the list.
     for (std::size_t i = 0; i < m.running.size(); ++i) {
         TweenPtr tween = m.running[i];
-        if (Runs(tween)) tween->Step(deltaTime, unscaledDeltaTime, m.timeScale);
+        if (Runs(tween))
+            tween->Step(deltaTime, unscaledDeltaTime, m.timeScale);
     }
     std::erase_if(m.running, [](const TweenPtr& t) { return !Runs(t); });
 }
@@ -63,15 +68,24 @@ void Tweens::Reset() {
     m.running.clear();
     m.incoming.clear();
     for (auto& tween : all)
-        if (tween) tween->Drop();
+        if (tween)
+            tween->Drop();
     m.nextShakeSeed = 1;
     Init();
 }
 
-void Tweens::SetTimeScale(float scale) { TheModule().timeScale = std::max(scale, 0.0f); }
-float Tweens::TimeScale() { return TheModule().timeScale; }
-void Tweens::SetDefaultEase(Ease ease) { TheModule().defaultEase = ease; }
-Ease Tweens::DefaultEase() { return TheModule().defaultEase; }
+void Tweens::SetTimeScale(float scale) {
+    TheModule().timeScale = std::max(scale, 0.0f);
+}
+float Tweens::TimeScale() {
+    return TheModule().timeScale;
+}
+void Tweens::SetDefaultEase(Ease ease) {
+    TheModule().defaultEase = ease;
+}
+Ease Tweens::DefaultEase() {
+    return TheModule().defaultEase;
+}
 
 namespace {
 
@@ -83,7 +97,8 @@ std::size_t KillWhere(bool complete, Predicate matches) {
     all.insert(all.end(), m.incoming.begin(), m.incoming.end());
     std::size_t killed = 0;
     for (auto& tween : all) {
-        if (!Runs(tween) || !matches(*tween)) continue;
+        if (!Runs(tween) || !matches(*tween))
+            continue;
         tween->Kill(complete);
         ++killed;
     }
@@ -97,7 +112,8 @@ std::size_t Tweens::KillAll(bool complete) {
 }
 
 std::size_t Tweens::Kill(const void* target, bool complete) {
-    if (target == nullptr) return 0;
+    if (target == nullptr)
+        return 0;
     return KillWhere(complete, [target](const Tween& t) { return t.Target() == target; });
 }
 
@@ -135,7 +151,8 @@ std::shared_ptr<QuatTween> Tweens::To(Getter<glm::quat> getter, Setter<glm::quat
 std::shared_ptr<FloatTween> Tweens::Value(float from, float to, float duration,
                                           std::function<void(float)> onValue) {
     Setter<float> setter;
-    if (onValue) setter = [onValue = std::move(onValue)](const float& v) { onValue(v); };
+    if (onValue)
+        setter = [onValue = std::move(onValue)](const float& v) { onValue(v); };
     return MakeValueTween<float>([from] { return from; }, std::move(setter), to, duration);
 }
 
@@ -151,9 +168,8 @@ std::shared_ptr<PunchTween> Tweens::Punch(Getter<glm::vec3> getter, Setter<glm::
 std::shared_ptr<ShakeTween> Tweens::Shake(Getter<glm::vec3> getter, Setter<glm::vec3> setter,
                                           float duration, glm::vec3 strength, int vibrato,
                                           bool fadeOut) {
-    auto t = std::make_shared<ShakeTween>(std::move(getter), std::move(setter), duration,
-                                          strength, vibrato, fadeOut,
-                                          TheModule().nextShakeSeed++);
+    auto t = std::make_shared<ShakeTween>(std::move(getter), std::move(setter), duration, strength,
+                                          vibrato, fadeOut, TheModule().nextShakeSeed++);
     Register(t);
     return t;
 }

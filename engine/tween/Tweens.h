@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/tween/EffectTweens.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/EffectTweens.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/ValueTween.h"
@@ -66,11 +66,10 @@ public:
                                              glm::vec3 punch, float duration, int vibrato = 10,
                                              float elasticity = 1.0f);
     static std::shared_ptr<ShakeTween> Shake(Getter<glm::vec3> getter, Setter<glm::vec3> setter,
-                                             float duration, glm::vec3 strength,
-                                             int vibrato = 10, bool fadeOut = true);
+                                             float duration, glm::vec3 strength, int vibrato = 10,
+                                             bool fadeOut = true);
     static std::shared_ptr<JumpTween> Jump(Getter<glm::vec3> getter, Setter<glm::vec3> setter,
-                                           glm::vec3 end, float power, int jumps,
-                                           float duration);
+                                           glm::vec3 end, float power, int jumps, float duration);
     static SequencePtr NewSequence();
 
 private:

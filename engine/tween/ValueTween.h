@@ -45,7 +45,8 @@ public:
 
     // The given end value is an offset from the start value.
     ValueTween& SetRelative(bool relative = true) {
-        if (!HasStarted()) relative_ = relative;
+        if (!HasStarted())
+            relative_ = relative;
         return *this;
     }
     // Plays the other way: from the given value (an offset from the current one when relative)
@@ -72,10 +73,13 @@ protected:
     void Render(float time, bool) override {
         const float progress = duration_ > 0.0f ? time / duration_ : 1.0f;
         const float eased = Evaluate(ease_, progress);
-        if (!setter_) return;
+        if (!setter_)
+            return;
         // The ends are set as given: a blend at 1 can miss the end value by a rounding step.
-        if (eased == 0.0f) return setter_(startValue_);
-        if (eased == 1.0f) return setter_(endValue_);
+        if (eased == 0.0f)
+            return setter_(startValue_);
+        if (eased == 1.0f)
+            return setter_(endValue_);
         setter_(TweenTraits<T>::Lerp(startValue_, endValue_, eased));
     }
 

@@ -21,9 +21,12 @@ std::vector<EaseCase> Cases() {
     const double c1 = 1.70158, c2 = c1 * 1.525, c3 = c1 + 1, c4 = 2 * kPi / 3;
     const auto bounce = [](double x) {
         const double n = 7.5625, d = 2.75;
-        if (x < 1 / d) return n * x * x;
-        if (x < 2 / d) return n * (x - 1.5 / d) * (x - 1.5 / d) + 0.75;
-        if (x < 2.5 / d) return n * (x - 2.25 / d) * (x - 2.25 / d) + 0.9375;
+        if (x < 1 / d)
+            return n * x * x;
+        if (x < 2 / d)
+            return n * (x - 1.5 / d) * (x - 1.5 / d) + 0.75;
+        if (x < 2.5 / d)
+            return n * (x - 2.25 / d) * (x - 2.25 / d) + 0.9375;
         return n * (x - 2.625 / d) * (x - 2.625 / d) + 0.984375;
     };
     std::vector<EaseCase> cases = {
@@ -84,9 +87,9 @@ TEST_P(EaseTest, MatchesClosedForm) {
 INSTANTIATE_TEST_SUITE_P(AllEases, EaseTest, ::testing::ValuesIn(Cases()));
 
 TEST(EaseTest, SymmetricEasesPassHalfwayAtHalfTime) {
-    for (Ease e : {Ease::InOutSine, Ease::InOutQuad, Ease::InOutCubic, Ease::InOutQuart,
-                   Ease::InOutQuint, Ease::InOutExpo, Ease::InOutCirc, Ease::InOutElastic,
-                   Ease::InOutBack, Ease::InOutBounce})
+    for (Ease e :
+         {Ease::InOutSine, Ease::InOutQuad, Ease::InOutCubic, Ease::InOutQuart, Ease::InOutQuint,
+          Ease::InOutExpo, Ease::InOutCirc, Ease::InOutElastic, Ease::InOutBack, Ease::InOutBounce})
         EXPECT_NEAR(Evaluate(e, 0.5f), 0.5f, 1e-5) << ToString(e);
 }
 

@@ -2,8 +2,8 @@
 
 #include "TweenFixture.h"
 
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
+#include <glm/glm.hpp>
 
 #include <algorithm>
 
@@ -77,7 +77,8 @@ TEST_F(EffectTweensTest, JumpArcsToItsPowerAndLands) {
                               c.jumps, 1.2f);
         t->SetEase(Ease::Linear).OnUpdate([&] {
             peak = std::max(peak, p.y);
-            if (rising && p.y < previous) ++landings;  // passed a top
+            if (rising && p.y < previous)
+                ++landings;  // passed a top
             rising = p.y > previous;
             previous = p.y;
         });
@@ -90,8 +91,8 @@ TEST_F(EffectTweensTest, JumpArcsToItsPowerAndLands) {
 
 TEST_F(EffectTweensTest, JumpPeaksHalfWayThroughEachHop) {
     glm::vec3 p(0.0f);
-    Tweens::Jump([&] { return p; }, [&](const glm::vec3& v) { p = v; }, glm::vec3(2, 0, 0), 0.4f,
-                 1, 0.24f)
+    Tweens::Jump([&] { return p; }, [&](const glm::vec3& v) { p = v; }, glm::vec3(2, 0, 0), 0.4f, 1,
+                 0.24f)
         ->SetEase(Ease::Linear);
     Tweens::Update(0.12f, 0.12f);
     EXPECT_NEAR(p.y, 0.4f, 1e-5f);

@@ -26,12 +26,12 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksKeepTheirTimes) {
     std::vector<std::string> log;
     float a = 0, b = 0, c = 0, d = 0;
     auto seq = Tweens::NewSequence();
-    seq->Append(Track(a, 0.5f, log, "a"))           // 0.0 .. 0.5
-        .Join(Track(b, 0.25f, log, "b"))            // 0.0 .. 0.25
-        .AppendInterval(0.25f)                      // 0.5 .. 0.75
+    seq->Append(Track(a, 0.5f, log, "a"))              // 0.0 .. 0.5
+        .Join(Track(b, 0.25f, log, "b"))               // 0.0 .. 0.25
+        .AppendInterval(0.25f)                         // 0.5 .. 0.75
         .AppendCallback([&] { log.push_back("cb"); })  // 0.75
-        .Append(Track(c, 0.5f, log, "c"))           // 0.75 .. 1.25
-        .Insert(0.25f, Track(d, 0.25f, log, "d"))   // 0.25 .. 0.5
+        .Append(Track(c, 0.5f, log, "c"))              // 0.75 .. 1.25
+        .Insert(0.25f, Track(d, 0.25f, log, "d"))      // 0.25 .. 0.5
         .InsertCallback(0.0f, [&] { log.push_back("cb0"); });
     EXPECT_FLOAT_EQ(seq->Duration(), 1.25f);
     bool done = false;
@@ -102,7 +102,7 @@ TEST_F(SequenceTest, RestartLoopsReplayChildrenAndCallbacks) {
     Run(1.25f, 0.25f);  // second loop, in the interval
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(a, 0.0f);  // rewound to its start value
-    Run(0.5f, 0.25f);   // second loop, halfway through `a`
+    Run(0.5f, 0.25f);    // second loop, halfway through `a`
     EXPECT_NEAR(a, 0.5f, 1e-5f);
     Run(0.25f, 0.25f);
     EXPECT_EQ(a, 1.0f);
@@ -133,8 +133,7 @@ TEST_F(SequenceTest, ChildLoopsPlayInsideTheTimeline) {
     bool spun = false;
     auto hop = Tweens::To([&] { return height; }, [&](const float& v) { height = v; }, 3.0f, 0.5f);
     hop->SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
-    auto spin =
-        Tweens::To([&] { return angle; }, [&](const float& v) { angle = v; }, 360.0f, 0.5f);
+    auto spin = Tweens::To([&] { return angle; }, [&](const float& v) { angle = v; }, 360.0f, 0.5f);
     spin->SetEase(Ease::Linear).SetLoops(2, LoopType::Restart).OnComplete([&] { spun = true; });
     auto seq = Tweens::NewSequence();
     seq->Append(hop).Join(spin);
@@ -170,7 +169,8 @@ TEST_F(SequenceTest, ChildWithADeadTargetIsSkippedAndTheRestPlaysOn) {
     float other = 0;
     std::vector<std::string> log;
     auto child = Tweens::Value(0.0f, 1.0f, 1.0f, [&](float) {
-        if (!alive) ++deadWrites;
+        if (!alive)
+            ++deadWrites;
     });
     child->SetLink([&] { return alive; });
     auto seq = Tweens::NewSequence();

@@ -22,7 +22,8 @@ protected:
     // `frames` frames of `dt` seconds, scaled and unscaled alike.
     static void Run(float seconds, float dt = 0.01f) {
         const int frames = static_cast<int>(seconds / dt + 0.5f);
-        for (int i = 0; i < frames; ++i) Tweens::Update(dt, dt);
+        for (int i = 0; i < frames; ++i)
+            Tweens::Update(dt, dt);
     }
 };
 

@@ -2,8 +2,8 @@
 
 #include "TweenFixture.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <memory>
 #include <string>
@@ -42,8 +42,8 @@ TEST_F(TweenTest, RelativeAndFromForms) {
     glm::vec3 a(1, 2, 3), b(1, 2, 3);
     Tweens::To([&] { return a; }, [&](const glm::vec3& v) { a = v; }, glm::vec3(0, 10, 0), 1.0f)
         ->SetRelative();
-    auto from = Tweens::To([&] { return b; }, [&](const glm::vec3& v) { b = v; },
-                           glm::vec3(0, 0, 0), 1.0f);
+    auto from =
+        Tweens::To([&] { return b; }, [&](const glm::vec3& v) { b = v; }, glm::vec3(0, 0, 0), 1.0f);
     from->From().SetEase(Ease::Linear);
     Run(0.01f);
     EXPECT_NEAR(b.x, 0.01f, 1e-4f);  // starts at the given value
@@ -160,7 +160,8 @@ TEST_F(TweenTest, TargetDestroyedByItsOwnCallbackIsNotTouchedAgain) {
     bool alive = true;
     int afterDeath = 0;
     auto t = Tweens::Value(0.0f, 1.0f, 1.0f, [&](float) {
-        if (!alive) ++afterDeath;
+        if (!alive)
+            ++afterDeath;
     });
     t->SetLink([&] { return alive; }).OnStart([&] { alive = false; });
     Run(0.5f);
@@ -218,7 +219,8 @@ TEST_F(TweenTest, GlobalAndOwnTimeScales) {
         .SetEase(Ease::Linear);
     Tweens::SetTimeScale(0.5f);
     // The game runs at half speed: 0.1 s of real time is 0.05 s of game time.
-    for (int i = 0; i < 4; ++i) Tweens::Update(0.05f, 0.1f);
+    for (int i = 0; i < 4; ++i)
+        Tweens::Update(0.05f, 0.1f);
     EXPECT_NEAR(game, 0.1f, 1e-4f);      // 0.2 game s x 0.5
     EXPECT_NEAR(own, 0.2f, 1e-4f);       // 0.2 game s x 0.5 x 2
     EXPECT_NEAR(unscaled, 0.2f, 1e-4f);  // 0.4 real s x 0.5
