@@ -7,11 +7,23 @@
 
 namespace engine {
 
+Vec3EffectTween::Vec3EffectTween(Getter<glm::vec3> getter, Setter<glm::vec3> setter, float duration,
+                                 Ease ease)
+    : Tween(duration, ease), getter_(std::move(getter)), setter_(std::move(setter)) {}
+
+void Vec3EffectTween::Startup() {
+    if (getter_)
+        start_ = getter_();
+}
+
+void Vec3EffectTween::Set(const glm::vec3& value) const {
+    if (setter_)
+        setter_(value);
+}
+
 PunchTween::PunchTween(Getter<glm::vec3> getter, Setter<glm::vec3> setter, glm::vec3 punch,
                        float duration, int vibrato, float elasticity)
-    : Tween(duration, Ease::Linear),
-      getter_(std::move(getter)),
-      setter_(std::move(setter)),
+    : Vec3EffectTween(std::move(getter), std::move(setter), duration, Ease::Linear),
       punch_(punch),
       vibrato_(std::max(vibrato, 1)),
       elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {}
@@ -24,36 +36,26 @@ glm::vec3 PunchTween::OffsetAt(float t) const {
     return punch_ * (swing * (1.0f - t));
 }
 
-void PunchTween::Startup() {
-    if (getter_)
-        start_ = getter_();
-}
-
 void PunchTween::Render(float time, bool) {
-    if (!setter_)
-        return;
     const float progress = duration_ > 0.0f ? time / duration_ : 1.0f;
     // The ends are set exactly: floating-point error must not leave a scale slightly off.
     if (progress <= 0.0f || progress >= 1.0f) {
-        setter_(start_);
+        Set(start_);
         return;
     }
-    setter_(start_ + OffsetAt(Evaluate(ease_, progress)));
+    Set(start_ + OffsetAt(Evaluate(ease_, progress)));
 }
 
 ShakeTween::ShakeTween(Getter<glm::vec3> getter, Setter<glm::vec3> setter, float duration,
                        glm::vec3 strength, int vibrato, bool fadeOut, std::uint32_t seed)
-    : Tween(duration, Ease::Linear),
-      getter_(std::move(getter)),
-      setter_(std::move(setter)),
+    : Vec3EffectTween(std::move(getter), std::move(setter), duration, Ease::Linear),
       strength_(strength),
       vibrato_(std::max(vibrato, 1)),
       fadeOut_(fadeOut),
       seed_(seed) {}
 
 void ShakeTween::Startup() {
-    if (getter_)
-        start_ = getter_();
+    Vec3EffectTween::Startup();
     const int count = std::max(2, static_cast<int>(std::ceil(duration_ * vibrato_)));
     std::mt19937 random(seed_);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -67,40 +69,29 @@ void ShakeTween::Startup() {
 }
 
 void ShakeTween::Render(float time, bool) {
-    if (!setter_)
-        return;
     const float progress = duration_ > 0.0f ? Evaluate(ease_, time / duration_) : 1.0f;
     if (progress <= 0.0f || progress >= 1.0f || points_.size() < 2) {
-        setter_(start_);
+        Set(start_);
         return;
     }
     const float scaled = progress * static_cast<float>(points_.size() - 1);
     const auto index = static_cast<std::size_t>(scaled);
     const float blend = scaled - static_cast<float>(index);
     const glm::vec3 offset = glm::mix(points_[index], points_[index + 1], blend);
-    setter_(start_ + offset);
+    Set(start_ + offset);
 }
 
 JumpTween::JumpTween(Getter<glm::vec3> getter, Setter<glm::vec3> setter, glm::vec3 end, float power,
                      int jumps, float duration, Ease ease)
-    : Tween(duration, ease),
-      getter_(std::move(getter)),
-      setter_(std::move(setter)),
+    : Vec3EffectTween(std::move(getter), std::move(setter), duration, ease),
       end_(end),
       power_(power),
       jumps_(std::max(jumps, 1)) {}
 
-void JumpTween::Startup() {
-    if (getter_)
-        start_ = getter_();
-}
-
 void JumpTween::Render(float time, bool) {
-    if (!setter_)
-        return;
     const float progress = duration_ > 0.0f ? std::clamp(time / duration_, 0.0f, 1.0f) : 1.0f;
     if (progress >= 1.0f) {
-        setter_(end_);
+        Set(end_);
         return;
     }
     glm::vec3 value = glm::mix(start_, end_, Evaluate(ease_, progress));
@@ -108,7 +99,7 @@ void JumpTween::Render(float time, bool) {
     const float hops = progress * static_cast<float>(jumps_);
     const float p = hops - std::floor(hops);
     value.y += power_ * 4.0f * p * (1.0f - p);
-    setter_(value);
+    Set(value);
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include "engine/data/Log.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace engine {
 
@@ -83,16 +82,6 @@ Sequence& Sequence::InsertCallback(float time, Callback callback) {
     return *this;
 }
 
-void Sequence::RunCallback(const Callback& callback) {
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        Debug::LogException(fmt::format("Sequence callback failed: {0}", e.what()));
-    } catch (...) {
-        Debug::LogException("Sequence callback failed with an unknown exception");
-    }
-}
-
 void Sequence::Render(float time, bool backwards) {
     float shown = time;
     if (ease_ != Ease::Linear && duration_ > 0.0f)
@@ -108,7 +97,7 @@ void Sequence::Render(float time, bool backwards) {
             const bool crossed = backwards ? (shown <= item.start && item.start < previous)
                                            : (previous < item.start && item.start <= shown);
             if (crossed)
-                RunCallback(item.callback);
+                RunGuarded(item.callback);
             return true;
         }
         const float local = shown - item.start;

@@ -44,7 +44,6 @@ private:
 
     bool CanAdd(const TweenPtr& tween, const char* what) const;
     void Place(float time, const TweenPtr& tween);
-    void RunCallback(const Callback& callback);
 
     std::vector<Item> items_;
     float lastStart_ = 0.0f;

@@ -108,16 +108,20 @@ void Tween::Fire(Kind kind) {
                                [id](const Entry& e) { return e.id == id; });
         if (it == callbacks_.end())
             continue;
-        Callback callback = it->callback;
-        try {
-            callback();
-        } catch (const std::exception& e) {
-            Debug::LogException(fmt::format("Tween callback failed: {0}", e.what()));
-        } catch (...) {
-            Debug::LogException("Tween callback failed with an unknown exception");
-        }
+        const Callback callback = it->callback;
+        RunGuarded(callback);
         if (killed_ && kind != Kind::Kill)
             return;
+    }
+}
+
+void Tween::RunGuarded(const Callback& callback) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Debug::LogException(fmt::format("Tween callback failed: {0}", e.what()));
+    } catch (...) {
+        Debug::LogException("Tween callback failed with an unknown exception");
     }
 }
 
@@ -217,6 +221,8 @@ void Tween::Finish() {
         killed_ = true;
         OnKilled();
         Fire(Kind::Kill);
+        // Nothing can run them any more; dropping them breaks cycles through captured handles.
+        callbacks_.clear();
     }
 }
 
@@ -250,6 +256,7 @@ void Tween::Kill(bool complete) {
     killed_ = true;
     OnKilled();
     Fire(Kind::Kill);
+    callbacks_.clear();
 }
 
 void Tween::Drop() {

@@ -104,6 +104,9 @@ protected:
     virtual void OnKilled() {}
 
     bool TargetAlive() const { return !isAlive_ || isAlive_(); }
+    // Runs a game callback; an exception from it is logged and goes no further, so one faulty
+    // callback cannot stop the other tweens of the frame.
+    static void RunGuarded(const Callback& callback);
 
     float duration_;
     Ease ease_;
