@@ -62,7 +62,6 @@ private:
     int vibrato_;
     bool fadeOut_;
     std::uint32_t seed_;
-    glm::vec3 start_{0.0f};
     std::vector<glm::vec3> points_;
 };
 
