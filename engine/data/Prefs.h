@@ -28,6 +28,7 @@ public:
     static void DeleteAll();
     static bool Save();
 
+    // The store in use; valid until the next SetPath.
     static PrefsStore& Store();
 };
 
