@@ -4,7 +4,9 @@
 
 namespace engine {
 
-bool CancellationToken::IsCancellationRequested() const { return state_ && state_->canceled; }
+bool CancellationToken::IsCancellationRequested() const {
+    return state_ && state_->canceled;
+}
 
 Disposable CancellationToken::Register(std::function<void()> callback) const {
     if (!state_) {

@@ -20,8 +20,7 @@ public:
     Task<T> GetTask() const { return Task<T>(producer_->state); }
 
     template <class U = T>
-        requires(!std::is_void_v<T> && std::is_convertible_v<U, T>)
-    bool TrySetResult(U&& value) const {
+    requires(!std::is_void_v<T> && std::is_convertible_v<U, T>) bool TrySetResult(U&& value) const {
         auto& s = *producer_->state;
         if (s.IsDone()) {
             return false;
@@ -29,9 +28,7 @@ public:
         s.value.emplace(std::forward<U>(value));
         return Complete(TaskStatus::Succeeded);
     }
-    bool TrySetResult() const
-        requires std::is_void_v<T>
-    {
+    bool TrySetResult() const requires std::is_void_v<T> {
         return !producer_->state->IsDone() && Complete(TaskStatus::Succeeded);
     }
     bool TrySetException(std::exception_ptr error) const {

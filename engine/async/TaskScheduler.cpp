@@ -56,8 +56,12 @@ void Run(TaskPhase phase) {
 
 }  // namespace
 
-void TaskScheduler::RunUpdate() { Run(TaskPhase::Update); }
-void TaskScheduler::RunEndOfFrame() { Run(TaskPhase::EndOfFrame); }
+void TaskScheduler::RunUpdate() {
+    Run(TaskPhase::Update);
+}
+void TaskScheduler::RunEndOfFrame() {
+    Run(TaskPhase::EndOfFrame);
+}
 
 std::size_t TaskScheduler::PendingCount() {
     std::size_t n = 0;
@@ -93,8 +97,7 @@ void TaskScheduler::Reset() {
     s.shuttingDown = false;
 }
 
-std::weak_ptr<TaskScheduler::Wait> TaskScheduler::Add(TaskPhase phase,
-                                                      std::function<bool()> ready,
+std::weak_ptr<TaskScheduler::Wait> TaskScheduler::Add(TaskPhase phase, std::function<bool()> ready,
                                                       PromiseBase* promise,
                                                       std::exception_ptr* error) {
     auto wait = std::make_shared<Wait>(Wait{std::move(ready), promise, error, true});
@@ -113,6 +116,8 @@ void TaskScheduler::Remove(const std::weak_ptr<Wait>& wait) {
     }
 }
 
-bool TaskScheduler::IsShuttingDown() { return TheScheduler().shuttingDown; }
+bool TaskScheduler::IsShuttingDown() {
+    return TheScheduler().shuttingDown;
+}
 
 }  // namespace engine

@@ -148,10 +148,8 @@ public:
         return NextValueAwaiter<T>(std::move(source));
     }
     template <class S>
-        requires requires(const S& s) { s.AsObservable(); }
-    static auto NextValue(const S& source) {
-        return NextValue(source.AsObservable());
-    }
+    requires requires(const S& s) { s.AsObservable(); }
+    static auto NextValue(const S& source) { return NextValue(source.AsObservable()); }
 };
 
 }  // namespace engine

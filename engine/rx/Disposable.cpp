@@ -21,9 +21,13 @@ void Disposable::Dispose() const {
     }
 }
 
-bool Disposable::IsDisposed() const { return !state_ || state_->disposed; }
+bool Disposable::IsDisposed() const {
+    return !state_ || state_->disposed;
+}
 
-CompositeDisposable::~CompositeDisposable() { Dispose(); }
+CompositeDisposable::~CompositeDisposable() {
+    Dispose();
+}
 
 void CompositeDisposable::Add(Disposable item) {
     if (disposed_) {
@@ -93,7 +97,9 @@ void SingleAssignmentDisposable::Dispose() const {
     inner.Dispose();
 }
 
-bool SingleAssignmentDisposable::IsDisposed() const { return state_->disposed; }
+bool SingleAssignmentDisposable::IsDisposed() const {
+    return state_->disposed;
+}
 
 Disposable SingleAssignmentDisposable::AsDisposable() const {
     return Disposable::Create([state = state_] {

@@ -17,7 +17,9 @@ std::array<SignalList, 3>& Signals() {
     return signals;
 }
 
-SignalList& ListOf(FrameKind kind) { return Signals()[static_cast<std::size_t>(kind)]; }
+SignalList& ListOf(FrameKind kind) {
+    return Signals()[static_cast<std::size_t>(kind)];
+}
 
 void Emit(FrameKind kind) {
     ListOf(kind).ForEach([](IObserver<Unit>& observer) { observer.OnNext(Unit{}); });
@@ -25,9 +27,15 @@ void Emit(FrameKind kind) {
 
 }  // namespace
 
-void FrameStreams::EmitFixedUpdate() { Emit(FrameKind::FixedUpdate); }
-void FrameStreams::EmitUpdate() { Emit(FrameKind::Update); }
-void FrameStreams::EmitLateUpdate() { Emit(FrameKind::LateUpdate); }
+void FrameStreams::EmitFixedUpdate() {
+    Emit(FrameKind::FixedUpdate);
+}
+void FrameStreams::EmitUpdate() {
+    Emit(FrameKind::Update);
+}
+void FrameStreams::EmitLateUpdate() {
+    Emit(FrameKind::LateUpdate);
+}
 
 Observable<std::int64_t> FrameStreams::Every(FrameKind kind) {
     return Observable<std::int64_t>([kind](ObserverPtr<std::int64_t> down) {
@@ -49,7 +57,9 @@ Observable<std::int64_t> FrameStreams::Every(FrameKind kind) {
     });
 }
 
-std::size_t FrameStreams::SubscriberCount(FrameKind kind) { return ListOf(kind).Count(); }
+std::size_t FrameStreams::SubscriberCount(FrameKind kind) {
+    return ListOf(kind).Count();
+}
 
 void FrameStreams::Reset() {
     for (auto& list : Signals()) {

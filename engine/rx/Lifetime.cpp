@@ -4,9 +4,13 @@ namespace engine {
 
 Lifetime::Lifetime() : state_(std::make_shared<State>()) {}
 
-Lifetime::~Lifetime() { NotifyDestroyed(); }
+Lifetime::~Lifetime() {
+    NotifyDestroyed();
+}
 
-Observable<Unit> Lifetime::OnDisableAsObservable() const { return state_->onDisable; }
+Observable<Unit> Lifetime::OnDisableAsObservable() const {
+    return state_->onDisable;
+}
 
 Observable<Unit> Lifetime::OnDestroyAsObservable() const {
     std::weak_ptr<State> weak = state_;

@@ -45,8 +45,8 @@ Observable<T> TakeUntilDestroy(const Observable<T>& source, const Lifetime& life
 
 template <class T>
 Observable<T> TakeUntilDisable(const Observable<T>& source, const Lifetime& lifetime) {
-    return source.TakeUntil(lifetime.OnDisableAsObservable().Merge(
-        lifetime.OnDestroyAsObservable()));
+    return source.TakeUntil(
+        lifetime.OnDisableAsObservable().Merge(lifetime.OnDestroyAsObservable()));
 }
 
 }  // namespace engine

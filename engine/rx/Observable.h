@@ -45,8 +45,8 @@ public:
     Disposable Subscribe(std::function<void(const T&)> onNext,
                          std::function<void(std::exception_ptr)> onError = {},
                          std::function<void()> onCompleted = {}) const {
-        return Subscribe(MakeObserver<T>(std::move(onNext), std::move(onError),
-                                         std::move(onCompleted)));
+        return Subscribe(
+            MakeObserver<T>(std::move(onNext), std::move(onError), std::move(onCompleted)));
     }
 
     template <class P>
@@ -123,8 +123,7 @@ Observable<T> Observable<T>::Where(P predicate) const {
         upstream.Set(source.Subscribe(MakeObserver<T>(
             [down, predicate, upstream](const T& value) {
                 bool pass = false;
-                if (rx_detail::Guarded(down, upstream, [&] { pass = predicate(value); }) &&
-                    pass) {
+                if (rx_detail::Guarded(down, upstream, [&] { pass = predicate(value); }) && pass) {
                     down->OnNext(value);
                 }
             },
@@ -261,23 +260,22 @@ Observable<T> Observable<T>::TakeUntil(Observable<U> other) const {
         };
         // The trigger is subscribed first, so a trigger that fires at once ends the stream
         // before the source is even subscribed.
-        trigger.Set(other.Subscribe(MakeObserver<U>(
-            [finish](const U&) { finish(); },
-            [down, upstream](std::exception_ptr e) {
-                upstream.Dispose();
-                down->OnError(e);
-            },
-            [] {})));
+        trigger.Set(other.Subscribe(MakeObserver<U>([finish](const U&) { finish(); },
+                                                    [down, upstream](std::exception_ptr e) {
+                                                        upstream.Dispose();
+                                                        down->OnError(e);
+                                                    },
+                                                    [] {})));
         if (trigger.IsDisposed()) {
             return Disposable{};
         }
-        upstream.Set(source.Subscribe(MakeObserver<T>(
-            [down](const T& value) { down->OnNext(value); },
-            [down, trigger](std::exception_ptr e) {
-                trigger.Dispose();
-                down->OnError(e);
-            },
-            finish)));
+        upstream.Set(
+            source.Subscribe(MakeObserver<T>([down](const T& value) { down->OnNext(value); },
+                                             [down, trigger](std::exception_ptr e) {
+                                                 trigger.Dispose();
+                                                 down->OnError(e);
+                                             },
+                                             finish)));
         return Disposable::Create([upstream, trigger] {
             upstream.Dispose();
             trigger.Dispose();
@@ -298,18 +296,18 @@ Observable<T> Observable<T>::Merge(Observable<T> other) const {
                                           const SingleAssignmentDisposable& slot) {
             // The sources' observers own the shared state, so dropping the returned handle
             // does not cut the merge short.
-            slot.Set(source.Subscribe(MakeObserver<T>(
-                [down](const T& value) { down->OnNext(value); },
-                [down, state](std::exception_ptr e) {
-                    state->a.Dispose();
-                    state->b.Dispose();
-                    down->OnError(e);
-                },
-                [down, state] {
-                    if (--state->active == 0) {
-                        down->OnCompleted();
-                    }
-                })));
+            slot.Set(
+                source.Subscribe(MakeObserver<T>([down](const T& value) { down->OnNext(value); },
+                                                 [down, state](std::exception_ptr e) {
+                                                     state->a.Dispose();
+                                                     state->b.Dispose();
+                                                     down->OnError(e);
+                                                 },
+                                                 [down, state] {
+                                                     if (--state->active == 0) {
+                                                         down->OnCompleted();
+                                                     }
+                                                 })));
         };
         subscribeOne(first, state->a);
         subscribeOne(other, state->b);

@@ -81,8 +81,8 @@ public:
     }
 
     std::size_t Count() const {
-        return static_cast<std::size_t>(std::count_if(
-            entries_.begin(), entries_.end(), [](const EntryPtr& e) { return e->alive; }));
+        return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                      [](const EntryPtr& e) { return e->alive; }));
     }
 
 private:

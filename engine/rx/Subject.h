@@ -29,11 +29,7 @@ public:
         auto state = state_;  // a subscriber may destroy this subject
         state->observers.ForEach([&value](IObserver<T>& o) { o.OnNext(value); });
     }
-    void OnNext()
-        requires std::is_same_v<T, Unit>
-    {
-        OnNext(Unit{});
-    }
+    void OnNext() requires std::is_same_v<T, Unit> { OnNext(Unit{}); }
     void OnError(std::exception_ptr error) {
         if (state_->finished) {
             return;

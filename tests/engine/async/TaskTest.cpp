@@ -74,8 +74,17 @@ TEST_F(TaskTest, CompletionSourceAdaptsCallbacks) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"result", [](auto& s) { s.TrySetResult(7); s.TrySetResult(8); }, "value 7"},
-        {"error", [](auto& s) { s.TrySetException(std::make_exception_ptr(std::runtime_error("http 500"))); }, "error http 500"},
+        {"result",
+         [](auto& s) {
+             s.TrySetResult(7);
+             s.TrySetResult(8);
+         },
+         "value 7"},
+        {"error",
+         [](auto& s) {
+             s.TrySetException(std::make_exception_ptr(std::runtime_error("http 500")));
+         },
+         "error http 500"},
         {"cancel", [](auto& s) { s.TrySetCanceled(); }, "canceled"},
         {"source dropped", [](auto& s) { s = TaskCompletionSource<int>(); }, "canceled"},
     };

@@ -30,7 +30,8 @@ TEST_F(WaitTest, FrameAndTimeWaits) {
         {"1 s", 1.0f, [] { return Wait::Seconds(0.97); }, 10},
         {"1 s at scale 0.5", 0.5f, [] { return Wait::Seconds(0.97); }, 20},
         {"1 s at scale 0", 0.0f, [] { return Wait::Seconds(0.97); }, -1},
-        {"1 s unscaled at scale 0", 0.0f, [] { return Wait::Seconds(0.97, TimeKind::Unscaled); }, 10},
+        {"1 s unscaled at scale 0", 0.0f, [] { return Wait::Seconds(0.97, TimeKind::Unscaled); },
+         10},
         {"0 s still waits a frame", 1.0f, [] { return Wait::Seconds(0); }, 1},
     };
     for (const auto& c : cases) {

@@ -35,16 +35,46 @@ struct PushCase {
 
 TEST_F(OperatorTest, ValueOperators) {
     const std::vector<PushCase> cases = {
-        {"where", [](auto s) { return s.Where([](int v) { return v % 2 == 0; }); }, {1, 2, 3, 4}, false, {"2", "4"}},
-        {"select", [](auto s) { return s.Select([](int v) { return v * 10; }); }, {1, 2}, true, {"10", "20", "done"}},
+        {"where",
+         [](auto s) { return s.Where([](int v) { return v % 2 == 0; }); },
+         {1, 2, 3, 4},
+         false,
+         {"2", "4"}},
+        {"select",
+         [](auto s) { return s.Select([](int v) { return v * 10; }); },
+         {1, 2},
+         true,
+         {"10", "20", "done"}},
         {"take", [](auto s) { return s.Take(2); }, {1, 2, 3}, false, {"1", "2", "done"}},
         {"take zero", [](auto s) { return s.Take(0); }, {1}, false, {"done"}},
         {"skip", [](auto s) { return s.Skip(2); }, {1, 2, 3}, false, {"3"}},
-        {"take while", [](auto s) { return s.TakeWhile([](int v) { return v < 3; }); }, {1, 2, 3, 1}, false, {"1", "2", "done"}},
+        {"take while",
+         [](auto s) { return s.TakeWhile([](int v) { return v < 3; }); },
+         {1, 2, 3, 1},
+         false,
+         {"1", "2", "done"}},
         {"first", [](auto s) { return s.First(); }, {7, 8}, false, {"7", "done"}},
-        {"first of empty", [](auto s) { return s.First(); }, {}, true, {"error:The stream completed without a value."}},
-        {"distinct", [](auto s) { return s.DistinctUntilChanged(); }, {1, 1, 2, 2, 1, 3, 3}, false, {"1", "2", "1", "3"}},
-        {"throwing selector", [](auto s) { return s.Select([](int v) -> int { if (v == 2) throw std::runtime_error("no 2"); return v; }); }, {1, 2, 3}, false, {"1", "error:no 2"}},
+        {"first of empty",
+         [](auto s) { return s.First(); },
+         {},
+         true,
+         {"error:The stream completed without a value."}},
+        {"distinct",
+         [](auto s) { return s.DistinctUntilChanged(); },
+         {1, 1, 2, 2, 1, 3, 3},
+         false,
+         {"1", "2", "1", "3"}},
+        {"throwing selector",
+         [](auto s) {
+             return s.Select([](int v) -> int {
+                 if (v == 2)
+                     throw std::runtime_error("no 2");
+                 return v;
+             });
+         },
+         {1, 2, 3},
+         false,
+         {"1", "error:no 2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +88,8 @@ TEST_F(OperatorTest, ValueOperators) {
             source.OnCompleted();
         }
         EXPECT_EQ(rec.notices, c.expected);
-        if (!c.expected.empty() && (c.expected.back() == "done" || c.expected.back().starts_with("error"))) {
+        if (!c.expected.empty() &&
+            (c.expected.back() == "done" || c.expected.back().starts_with("error"))) {
             EXPECT_EQ(source.ObserverCount(), 0u) << "a finished chain must leave its source";
         }
     }

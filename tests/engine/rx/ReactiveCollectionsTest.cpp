@@ -16,10 +16,12 @@ TEST_F(ReactiveDictionaryTest, TellsAddRemoveReplaceAndCount) {
     });
     factors.ObserveRemove().Subscribe([&](const auto& e) { heard.push_back("remove " + e.key); });
     factors.ObserveReplace().Subscribe([&](const auto& e) {
-        heard.push_back("replace " + e.key + " " + std::to_string(static_cast<int>(e.oldValue * 10)) +
-                        "->" + std::to_string(static_cast<int>(e.newValue * 10)));
+        heard.push_back("replace " + e.key + " " +
+                        std::to_string(static_cast<int>(e.oldValue * 10)) + "->" +
+                        std::to_string(static_cast<int>(e.newValue * 10)));
     });
-    factors.ObserveCountChanged().Subscribe([&](int n) { heard.push_back("count " + std::to_string(n)); });
+    factors.ObserveCountChanged().Subscribe(
+        [&](int n) { heard.push_back("count " + std::to_string(n)); });
 
     factors.Set("Tired", 0.5f);
     factors.Set("Tired", 0.5f);

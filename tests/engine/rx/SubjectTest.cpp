@@ -121,8 +121,7 @@ TEST_F(SubjectTest, LifetimeEndsSubscriptionsAndTakeUntilOnDestroyAndDisable) {
     std::vector<std::string> heard;
     {
         FakeComponent view;
-        clicks.Subscribe([&](int v) { heard.push_back("owned" + std::to_string(v)); })
-            .AddTo(view);
+        clicks.Subscribe([&](int v) { heard.push_back("owned" + std::to_string(v)); }).AddTo(view);
         TakeUntilDisable(clicks.AsObservable(), view.lifetime)
             .Subscribe([&](int v) { heard.push_back("enabled" + std::to_string(v)); }, {},
                        [&] { heard.push_back("disabled"); });
@@ -136,21 +135,26 @@ TEST_F(SubjectTest, LifetimeEndsSubscriptionsAndTakeUntilOnDestroyAndDisable) {
         clicks.OnNext(3);
 
         // Subscribing after destruction ends at once.
-        TakeUntilDestroy(clicks.AsObservable(), view.lifetime)
-            .Subscribe([&](int v) { heard.push_back("late" + std::to_string(v)); });
+        TakeUntilDestroy(clicks.AsObservable(), view.lifetime).Subscribe([&](int v) {
+            heard.push_back("late" + std::to_string(v));
+        });
         clicks.OnNext(4);
     }
-    EXPECT_EQ(heard, (std::vector<std::string>{"owned1", "enabled1", "alive1", "disabled",
-                                               "owned2", "alive2", "destroyed"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"owned1", "enabled1", "alive1", "disabled", "owned2",
+                                               "alive2", "destroyed"}));
     EXPECT_EQ(clicks.ObserverCount(), 0u);
 }
 
 TEST_F(SubjectTest, FrameStreamsRunInOrderAndAFaultingSubscriberIsLoggedAndDropped) {
     std::vector<std::string> heard;
-    Rx::EveryFixedUpdate().Subscribe([&](std::int64_t n) { heard.push_back("fixed" + std::to_string(n)); });
-    Rx::EveryLateUpdate().Subscribe([&](std::int64_t n) { heard.push_back("late" + std::to_string(n)); });
-    Rx::EveryUpdate().Subscribe([&](std::int64_t) -> void { throw std::runtime_error("bad handler"); });
-    Rx::EveryUpdate().Subscribe([&](std::int64_t n) { heard.push_back("update" + std::to_string(n)); });
+    Rx::EveryFixedUpdate().Subscribe(
+        [&](std::int64_t n) { heard.push_back("fixed" + std::to_string(n)); });
+    Rx::EveryLateUpdate().Subscribe(
+        [&](std::int64_t n) { heard.push_back("late" + std::to_string(n)); });
+    Rx::EveryUpdate().Subscribe(
+        [&](std::int64_t) -> void { throw std::runtime_error("bad handler"); });
+    Rx::EveryUpdate().Subscribe(
+        [&](std::int64_t n) { heard.push_back("update" + std::to_string(n)); });
     LogCapture log;
     Frames(2);
     EXPECT_EQ(heard, (std::vector<std::string>{"fixed0", "update0", "late0", "fixed1", "update1",
@@ -162,8 +166,9 @@ TEST_F(SubjectTest, FrameStreamsRunInOrderAndAFaultingSubscriberIsLoggedAndDropp
 TEST_F(SubjectTest, ObserveEveryValueChangedPollsEachFrame) {
     int status = 0;
     std::vector<int> seen;
-    auto sub = Rx::ObserveEveryValueChanged([&] { return status; })
-                   .Subscribe([&](int v) { seen.push_back(v); });
+    auto sub = Rx::ObserveEveryValueChanged([&] { return status; }).Subscribe([&](int v) {
+        seen.push_back(v);
+    });
     Frame();
     status = 2;
     Frame();

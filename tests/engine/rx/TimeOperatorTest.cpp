@@ -20,13 +20,21 @@ struct FrameCase {
 TEST_F(TimeOperatorTest, FrameAndTimeOperators) {
     const std::vector<FrameCase> cases = {
         // 15 frames after a pass are dropped; frame 1 + 16 passes.
-        {"throttle first 15 frames", [](auto s) { return s.ThrottleFirstFrame(15); },
-         {1, 1, 2, 16, 17, 18}, {1, 17}},
-        {"throttle first 0 frames", [](auto s) { return s.ThrottleFirstFrame(0); }, {1, 1, 2}, {1, 2}},
+        {"throttle first 15 frames",
+         [](auto s) { return s.ThrottleFirstFrame(15); },
+         {1, 1, 2, 16, 17, 18},
+         {1, 17}},
+        {"throttle first 0 frames",
+         [](auto s) { return s.ThrottleFirstFrame(0); },
+         {1, 1, 2},
+         {1, 2}},
         {"delay 2 frames", [](auto s) { return s.DelayFrame(2); }, {1, 1, 4}, {3, 3, 6}},
         {"delay 0 frames", [](auto s) { return s.DelayFrame(0); }, {2}, {2}},
         // 0.1 s per frame: frame n is at n/10 s of game time.
-        {"throttle first 0.5 s", [](auto s) { return s.ThrottleFirst(0.45); }, {1, 3, 5, 6, 9}, {1, 6}},
+        {"throttle first 0.5 s",
+         [](auto s) { return s.ThrottleFirst(0.45); },
+         {1, 3, 5, 6, 9},
+         {1, 6}},
         {"delay 0.3 s", [](auto s) { return s.Delay(0.25); }, {1, 2}, {4, 5}},
     };
     for (const auto& c : cases) {
@@ -57,7 +65,9 @@ TEST_F(TimeOperatorTest, DelayedCompletionComesAfterTheDelayedValues) {
     Subject<int> source;
     std::vector<std::string> heard;
     source.AsObservable().DelayFrame(1).Subscribe(
-        [&](int v) { heard.push_back(std::to_string(v) + "@" + std::to_string(Time::FrameCount())); },
+        [&](int v) {
+            heard.push_back(std::to_string(v) + "@" + std::to_string(Time::FrameCount()));
+        },
         {}, [&] { heard.push_back("done@" + std::to_string(Time::FrameCount())); });
     Time::AdvanceFrame(0.1f);
     source.OnNext(5);
@@ -107,8 +117,9 @@ TEST_F(TimeOperatorTest, TimerFollowsTheTimeScaleUnlessUnscaled) {
         Time::SetTimeScale(c.scale);
         int firedAt = 0;
         bool done = false;
-        Rx::Timer(0.97, c.kind).Subscribe([&](std::int64_t) { firedAt = Time::FrameCount(); }, {},
-                                          [&] { done = true; });
+        Rx::Timer(0.97, c.kind)
+            .Subscribe([&](std::int64_t) { firedAt = Time::FrameCount(); }, {},
+                       [&] { done = true; });
         Frames(40);
         EXPECT_EQ(firedAt, c.expectedFrame);
         EXPECT_EQ(done, c.expectedFrame != 0);
