@@ -3,6 +3,7 @@
 #include "engine/core/ComponentHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/async/LifetimeCancellation.h"
 
 namespace engine {
 
@@ -26,6 +27,23 @@ void Component::Destroy() {
     }
 }
 
+Lifetime& Component::GetLifetime() {
+    if (!lifetime_) {
+        lifetime_ = std::make_unique<Lifetime>();
+    }
+    return *lifetime_;
+}
+
+CancellationToken Component::RoutineToken() {
+    if (destroyed_ || !live_) {
+        // Nothing may start on a component that is off: hand out a token already cancelled.
+        CancellationTokenSource source;
+        source.Cancel();
+        return source.Token();
+    }
+    return CancelOnDisableOrDestroy(GetLifetime());
+}
+
 void ComponentHost::Refresh(Component& c) {
     if (c.destroyed_ || !c.owner_ || !c.owner_->constructed_) {
         return;
@@ -45,6 +63,9 @@ void ComponentHost::Refresh(Component& c) {
         c.live_ = false;
         Engine::Current().Unregister(c);
         c.OnDisable();
+        if (c.lifetime_) {
+            c.lifetime_->NotifyDisabled();
+        }
     }
 }
 
@@ -61,10 +82,16 @@ void ComponentHost::TearDown(Component& c) {
         c.live_ = false;
         Engine::Current().Unregister(c);
         c.OnDisable();
+        if (c.lifetime_) {
+            c.lifetime_->NotifyDisabled();
+        }
     }
     c.destroyed_ = true;
     if (c.awoken_) {
         c.OnDestroy();
+    }
+    if (c.lifetime_) {
+        c.lifetime_->NotifyDestroyed();
     }
 }
 

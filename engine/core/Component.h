@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/async/CancellationToken.h"
 #include "engine/core/Ref.h"
+#include "engine/rx/Lifetime.h"
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 
 namespace engine {
@@ -53,6 +56,15 @@ public:
     // Marks the component for destruction at the end of the frame.
     void Destroy();
 
+    // What subscriptions and routines owned by this component hang on: `stream.AddTo(*this)`
+    // disposes a subscription when the component is destroyed; the lifetime's disable and
+    // destroy streams end `TakeUntil` chains.
+    Lifetime& GetLifetime();
+    // A token for a routine owned by the component: cancelled the next time the component is
+    // disabled (its object deactivated) or destroyed. Each call gives a token for the current
+    // enabled period.
+    CancellationToken RoutineToken();
+
     // The callbacks are public so the engine can tell at compile time which ones a type
     // overrides; derived types override them in a public section too.
     virtual void Awake() {}
@@ -79,6 +91,7 @@ private:
     bool destroyQueued_ = false;
     bool destroyed_ = false;
     int slots_[3] = {-1, -1, -1};  // places in the engine's per-frame lists
+    std::unique_ptr<Lifetime> lifetime_;
 };
 
 template <class T>

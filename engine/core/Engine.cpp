@@ -34,6 +34,7 @@ Engine::Engine() {
     persistent_->persistent_ = true;
     scenes_.push_back(std::make_unique<Scene>("Untitled"));
     Time::Reset();
+    FrameModules::Reset();
     MainThreadQueue::SetMainThread(std::this_thread::get_id());
 }
 
@@ -43,6 +44,7 @@ Engine::~Engine() {
         ComponentHost::TearDown(*root);
     }
     persistent_->roots_.clear();
+    FrameModules::Reset();
     current = nullptr;
 }
 

@@ -11,6 +11,8 @@ struct FrameModules {
     static void Tweens();
     static void LateUpdate();
     static void EndOfFrame();
+    // Ends every waiting task, stream subscription and tween: a fresh start for the next engine.
+    static void Reset();
 };
 
 }  // namespace engine

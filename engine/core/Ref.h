@@ -6,7 +6,7 @@ namespace engine {
 
 // Shared by an object and every handle to it; cleared when the object is freed, so a handle
 // answers "destroyed?" instead of dangling.
-struct Lifetime {
+struct LifeToken {
     bool alive = true;
 };
 
@@ -39,28 +39,28 @@ private:
     template <class U>
     friend class Ref;
 
-    std::shared_ptr<Lifetime> life_;
+    std::shared_ptr<LifeToken> life_;
     T* ptr_ = nullptr;
 };
 
 // Every object that Ref can point at derives from this.
 class Object {
 public:
-    Object() : life_(std::make_shared<Lifetime>()) {}
+    Object() : life_(std::make_shared<LifeToken>()) {}
     virtual ~Object() { life_->alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    const std::shared_ptr<Lifetime>& LifetimeToken() const { return life_; }
+    const std::shared_ptr<LifeToken>& LifeTokenPtr() const { return life_; }
 
 private:
-    std::shared_ptr<Lifetime> life_;
+    std::shared_ptr<LifeToken> life_;
 };
 
 template <class T>
 Ref<T>::Ref(T* object) {
     if (object) {
-        life_ = static_cast<const Object*>(object)->LifetimeToken();
+        life_ = static_cast<const Object*>(object)->LifeTokenPtr();
         ptr_ = object;
     }
 }
