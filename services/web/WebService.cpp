@@ -41,6 +41,7 @@ WebService::WebService(ServiceConfig config) : parts_(std::make_unique<Parts>(st
     });
     server.set_payload_max_length(parts_->config.maxBodyBytes);
     server.set_keep_alive_max_count(1000);
+    server.set_tcp_nodelay(true);
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     parts_->api.Register(server);

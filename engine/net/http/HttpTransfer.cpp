@@ -67,6 +67,7 @@ HttpResponse SendHttp(const HttpRequest& request, const ParsedUrl& url) {
     client.set_read_timeout(timeout, 0);
     client.set_write_timeout(timeout, 0);
     client.set_keep_alive(false);
+    client.set_tcp_nodelay(true);
 
     httplib::Headers headers;
     std::string contentType;

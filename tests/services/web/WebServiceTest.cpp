@@ -1,6 +1,8 @@
 #include "services/web/WebService.h"
 
 #include "engine/data/Log.h"
+#include "engine/net/http/HttpClient.h"
+#include "tests/engine/net/http/TestLoop.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -8,6 +10,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace services::web {
@@ -413,6 +416,29 @@ TEST_F(WebServiceTest, BrokenSetupsFailAtConstructionWithAReason) {
     taken.databasePath = folder_ / "second.sqlite3";
     WebService second(taken);
     EXPECT_THROW(second.Start(), std::runtime_error);
+}
+
+TEST_F(WebServiceTest, TheEngineClientSignsInAndCarriesTheTokenBack) {
+    StartService();
+    engine::HttpClient client;
+    std::optional<engine::HttpResponse> auth;
+    engine::HttpRequest request;
+    request.method = engine::HttpMethod::Post;
+    request.url = service_->BaseUrl() + "/players/auth";
+    request.form = {{"serialId", ""}, {"magic", kMagic}};
+    client.Send(request, [&](engine::HttpResponse reply) { auth = std::move(reply); });
+    ASSERT_TRUE(engine::testing::DrainUntil([&] { return auth.has_value(); }));
+    ASSERT_EQ(auth->status, 200);
+
+    std::optional<engine::HttpResponse> me;
+    request = {};
+    request.url = service_->BaseUrl() + "/players/me";
+    request.headers = {{"Authorization", auth->Header("Authorization")},
+                       {"Cache-Control", "no-cache"}};
+    client.Send(request, [&](engine::HttpResponse reply) { me = std::move(reply); });
+    ASSERT_TRUE(engine::testing::DrainUntil([&] { return me.has_value(); }));
+    EXPECT_EQ(me->status, 200);
+    EXPECT_EQ(json::parse(me->body)["player"]["serialId"], json::parse(auth->body)["serialId"]);
 }
 
 }  // namespace
