@@ -1,6 +1,7 @@
 #include "services/web/ServiceConfig.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,8 @@ namespace {
 constexpr const char* kMagic = "abcdefghijklmnopqrstuvwxyz012345";
 
 TEST(ServiceConfigTest, OptionsOverrideTheConfigFile) {
-    auto folder = std::filesystem::temp_directory_path() / "ringout-web-config-test";
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("ringout-web-config-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "web.json") << R"({"port": 8123, "magic": "fromfile", "db": "data/w.db",
         "flags": "/abs/flags.json", "maintenance": true, "currentVersion": "1.4"})";

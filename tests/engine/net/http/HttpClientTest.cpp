@@ -202,7 +202,8 @@ TEST_F(HttpClientTest, SeveralRequestsRunTogetherAndAllComplete) {
 }
 
 TEST_F(HttpClientTest, FileModeReadsTheBodyFromDisk) {
-    auto folder = std::filesystem::temp_directory_path() / "ringout-http-file-mode";
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("ringout-http-file-mode-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "players_all_flag.json") << R"([{"id":1}])";
 
