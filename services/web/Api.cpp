@@ -65,8 +65,9 @@ Api::Api(const ServiceConfig& config, const FlagCatalogue& flags, PlayerStore& p
     using Response = httplib::Response;
     routes_["/players/auth"] = {
         {"POST"}, false, [this](const Request& q, Response& r, std::int64_t) { Auth(q, r); }};
+    // "players/me" checks its token itself, in the same look-up as the player.
     routes_["/players/me"] = {
-        {"GET"}, true, [this](const Request&, Response& r, std::int64_t id) { Me(r, id); }};
+        {"GET"}, false, [this](const Request& q, Response& r, std::int64_t) { Me(q, r); }};
     routes_["/players/all_flag"] = {
         {"GET"}, false, [this](const Request&, Response& r, std::int64_t) { AllFlags(r); }};
     routes_["/players/store_url"] = {
@@ -179,8 +180,8 @@ void Api::Auth(const httplib::Request& request, httplib::Response& response) {
     SendJson(response, {{"token", credentials.token}, {"serialId", credentials.serialId}});
 }
 
-void Api::Me(httplib::Response& response, std::int64_t playerId) {
-    SendJson(response, PlayerJson(players_.Me(playerId)));
+void Api::Me(const httplib::Request& request, httplib::Response& response) {
+    SendJson(response, PlayerJson(players_.MeForToken(request.get_header_value("Authorization"))));
 }
 
 void Api::AllFlags(httplib::Response& response) {

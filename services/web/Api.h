@@ -47,7 +47,7 @@ private:
     void AddServiceHeaders(httplib::Response& response) const;
 
     void Auth(const httplib::Request& request, httplib::Response& response);
-    void Me(httplib::Response& response, std::int64_t playerId);
+    void Me(const httplib::Request& request, httplib::Response& response);
     void AllFlags(httplib::Response& response);
     void StoreUrl(httplib::Response& response);
     void Purchase(const httplib::Request& request, httplib::Response& response,

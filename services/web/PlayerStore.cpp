@@ -86,12 +86,41 @@ PlayerView PlayerStore::ReadPlayer(Connection& connection, std::int64_t playerId
         view.money = static_cast<int>(player.Int(2));
         view.attachingFlagId = static_cast<int>(player.Int(3));
     }
+    ReadOwnedFlags(connection, playerId, view);
+    return view;
+}
+
+void PlayerStore::ReadOwnedFlags(Connection& connection, std::int64_t playerId, PlayerView& view) {
     auto owned = connection.Prepare(
         "SELECT flag_id FROM player_flags WHERE player_id = ?1 ORDER BY flag_id");
     owned.Bind(1, playerId);
     while (owned.Step()) {
         view.ownedFlagIds.push_back(static_cast<int>(owned.Int(0)));
     }
+}
+
+PlayerView PlayerStore::MeForToken(std::string_view token) {
+    if (token.empty()) {
+        throw ApiError(401, "missing Authorization token");
+    }
+    auto connection = database_.Acquire();
+    PlayerView view;
+    std::int64_t playerId = 0;
+    {
+        auto player = connection->Prepare(
+            "SELECT p.id, p.serial_id, p.nickname, p.money, p.attaching_flag_id "
+            "FROM tokens AS t JOIN players AS p ON p.id = t.player_id WHERE t.token_hash = ?1");
+        player.Bind(1, Sha256Hex(token));
+        if (!player.Step()) {
+            throw ApiError(401, "unknown Authorization token");
+        }
+        playerId = player.Int(0);
+        view.serialId = player.Text(1);
+        view.nickname = player.Text(2);
+        view.money = static_cast<int>(player.Int(3));
+        view.attachingFlagId = static_cast<int>(player.Int(4));
+    }
+    ReadOwnedFlags(*connection, playerId, view);
     return view;
 }
 
@@ -103,11 +132,6 @@ bool PlayerStore::Owns(Connection& connection, std::int64_t playerId, int flagId
         connection.Prepare("SELECT 1 FROM player_flags WHERE player_id = ?1 AND flag_id = ?2");
     owned.Bind(1, playerId).Bind(2, flagId);
     return owned.Step();
-}
-
-PlayerView PlayerStore::Me(std::int64_t playerId) {
-    auto connection = database_.Acquire();
-    return ReadPlayer(*connection, playerId);
 }
 
 PlayerView PlayerStore::PurchaseFlag(std::int64_t playerId, int flagId) {

@@ -42,7 +42,8 @@ public:
     // The player the token belongs to; ApiError 401 when none.
     std::int64_t PlayerForToken(std::string_view token);
 
-    PlayerView Me(std::int64_t playerId);
+    // The token's player and owned flags in one look-up; ApiError 401 when none.
+    PlayerView MeForToken(std::string_view token);
     // Succeeds only for a paid flag the player lacks and can afford; the check and the
     // spending are one transaction, so concurrent purchases never spend more than the balance.
     PlayerView PurchaseFlag(std::int64_t playerId, int flagId);
@@ -58,6 +59,7 @@ public:
 
 private:
     PlayerView ReadPlayer(Connection& connection, std::int64_t playerId);
+    void ReadOwnedFlags(Connection& connection, std::int64_t playerId, PlayerView& view);
     bool Owns(Connection& connection, std::int64_t playerId, int flagId);
 
     Database& database_;
