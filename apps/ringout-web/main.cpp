@@ -1,0 +1,63 @@
+// ringout-web: the reference web service as a process of its own.
+
+#include "services/web/ServiceConfig.h"
+#include "services/web/WebService.h"
+
+#include "engine/data/Log.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::filesystem::path DefaultCatalogue() {
+    if (const char* resources = std::getenv("RINGOUT_RESOURCES_DIR")) {
+        return std::filesystem::path(resources) / "web" / "flags.json";
+    }
+    return "resources/web/flags.json";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace services::web;
+    ServiceConfig config;
+    config.flagCataloguePath = DefaultCatalogue();
+    try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        if (!ParseCommandLine(args, config)) {
+            std::fputs(CommandLineHelp().c_str(), stdout);
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ringout-web: %s\n%s", e.what(), CommandLineHelp().c_str());
+        return 2;
+    }
+
+    // Block the stop signals before any thread starts, so only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        WebService service(config);
+        int port = service.Start();
+        std::printf("ringout-web listening on %s port %d\n", config.bindAddress.c_str(), port);
+        std::fflush(stdout);
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        engine::Debug::Log("web: stopping on signal {0}", received);
+        service.Stop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ringout-web: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,117 @@
+// Requests per second of "players/me" from 8 client threads, beside the same HTTP server
+// answering a fixed reply without touching a database. Each thread keeps one connection.
+
+#include "services/web/WebService.h"
+
+#include "engine/data/Log.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr const char* kMagic = "abcdefghijklmnopqrstuvwxyz012345";
+constexpr int kClientThreads = 8;
+
+struct ServiceUnderTest {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "ringout-web-bench";
+    std::unique_ptr<services::web::WebService> service;
+    std::string token;
+
+    ServiceUnderTest() {
+        engine::Debug::SetConsoleEnabled(false);
+        std::filesystem::remove_all(folder);
+        auto config = services::web::ServiceConfig::InFolder(folder);
+        config.magic = kMagic;
+        config.flagCataloguePath = RINGOUT_FLAG_CATALOGUE;
+        config.startingMoney = 5000;
+        service = std::make_unique<services::web::WebService>(config);
+        service->Start();
+        httplib::Client client("127.0.0.1", service->Port());
+        auto auth = client.Post("/players/auth", std::string("serialId=&magic=") + kMagic,
+                                "application/x-www-form-urlencoded");
+        token = auth->get_header_value("Authorization");
+        client.Post("/players/purchase_flag", {{"Authorization", token}}, "flagId=201",
+                    "application/x-www-form-urlencoded");
+    }
+    ~ServiceUnderTest() {
+        service.reset();
+        std::filesystem::remove_all(folder);
+    }
+};
+
+// The same server library and thread pool with one fixed reply of the same size.
+struct FixedReplyServer {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    std::string body;
+
+    explicit FixedReplyServer(std::string reply) : body(std::move(reply)) {
+        server.new_task_queue = [] { return new httplib::ThreadPool(16); };
+        server.set_keep_alive_max_count(1000);
+        server.set_tcp_nodelay(true);
+        server.Get("/players/me", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Cache-Control", "no-store");
+            res.set_content(body, "application/json; charset=utf-8");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) {
+            std::this_thread::yield();
+        }
+    }
+    ~FixedReplyServer() {
+        server.stop();
+        thread.join();
+    }
+};
+
+ServiceUnderTest& Service() {
+    static ServiceUnderTest service;
+    return service;
+}
+
+FixedReplyServer& Fixed() {
+    static FixedReplyServer fixed([] {
+        httplib::Client client("127.0.0.1", Service().service->Port());
+        return client.Get("/players/me", {{"Authorization", Service().token}})->body;
+    }());
+    return fixed;
+}
+
+void RunClients(benchmark::State& state, int port, const std::string& token) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    httplib::Headers headers{{"Authorization", token}, {"Cache-Control", "no-cache"}};
+    for (auto _ : state) {
+        auto result = client.Get("/players/me", headers);
+        if (!result || result->status != 200) {
+            state.SkipWithError("request failed");
+            break;
+        }
+        benchmark::DoNotOptimize(result->body.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PlayersMe(benchmark::State& state) {
+    RunClients(state, Service().service->Port(), Service().token);
+}
+
+void BM_FixedReply(benchmark::State& state) {
+    RunClients(state, Fixed().port, Service().token);
+}
+
+BENCHMARK(BM_PlayersMe)->Threads(kClientThreads)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FixedReply)->Threads(kClientThreads)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
