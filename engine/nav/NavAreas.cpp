@@ -21,7 +21,8 @@ int NavAreas::Add(std::string name, float cost) {
         throw std::invalid_argument(fmt::format("navigation area \"{0}\" exists already", name));
     }
     if (!(std::isfinite(cost) && cost >= 1.0f)) {
-        throw std::invalid_argument(fmt::format("navigation area \"{0}\" needs a cost of 1 or more", name));
+        throw std::invalid_argument(
+            fmt::format("navigation area \"{0}\" needs a cost of 1 or more", name));
     }
     if (Count() >= kMaxAreas) {
         throw std::invalid_argument("all 16 navigation areas are taken");
@@ -36,7 +37,9 @@ int NavAreas::IndexOf(std::string_view name) const {
     return it == names_.end() ? -1 : static_cast<int>(it - names_.begin());
 }
 
-std::uint32_t NavAreas::MaskOf(std::string_view name) const { return MaskOfIndex(IndexOf(name)); }
+std::uint32_t NavAreas::MaskOf(std::string_view name) const {
+    return MaskOfIndex(IndexOf(name));
+}
 
 std::uint32_t NavAreas::MaskOfIndex(int index) {
     if (index < 0 || index >= kMaxAreas) {

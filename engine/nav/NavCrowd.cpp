@@ -40,8 +40,10 @@ float YawOf(const glm::quat& rotation) {
 }
 
 float WrapAngle(float a) {
-    while (a > glm::pi<float>()) a -= glm::two_pi<float>();
-    while (a < -glm::pi<float>()) a += glm::two_pi<float>();
+    while (a > glm::pi<float>())
+        a -= glm::two_pi<float>();
+    while (a < -glm::pi<float>())
+        a += glm::two_pi<float>();
     return a;
 }
 
@@ -134,9 +136,8 @@ struct NavCrowd::Impl {
         d.collisionQueryRange = p.radius * 12.0f;
         d.pathOptimizationRange = p.radius * 30.0f;
         d.separationWeight = 2.0f;
-        d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                        DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
-                        DT_CROWD_SEPARATION;
+        d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
         d.obstacleAvoidanceType = 0;
         d.queryFilterType = static_cast<unsigned char>(FilterFor(p.areaMask));
         return d;
@@ -358,7 +359,9 @@ void NavCrowd::DestroyAgent(NavAgentId id) {
 }
 
 bool NavCrowd::IsAlive(NavAgentId id) const {
-    impl_->Refresh(); return impl_->Find(id) != nullptr; }
+    impl_->Refresh();
+    return impl_->Find(id) != nullptr;
+}
 
 void NavCrowd::Update(float dt) {
     impl_->Refresh();
@@ -406,8 +409,7 @@ bool NavCrowd::IsEnabled(NavAgentId id) const {
     return a != nullptr && a->enabled;
 }
 
-void NavCrowd::SyncTransform(NavAgentId id, const glm::vec3& position,
-                             const glm::quat& rotation) {
+void NavCrowd::SyncTransform(NavAgentId id, const glm::vec3& position, const glm::quat& rotation) {
     impl_->Refresh();
     Impl::Agent* a = impl_->Find(id);
     if (a == nullptr || !impl_->Accept(*a, position, "position")) {

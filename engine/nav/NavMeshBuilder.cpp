@@ -42,7 +42,9 @@ template <class T>
 using RecastPtr = std::unique_ptr<T, RecastDeleter>;
 
 // Recast keeps 0 for "no surface"; our area index i travels as i + 1 until the poly mesh.
-unsigned char RecastArea(int area) { return static_cast<unsigned char>(area + 1); }
+unsigned char RecastArea(int area) {
+    return static_cast<unsigned char>(area + 1);
+}
 
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -76,16 +78,18 @@ void Check(const NavGeometry& g, const NavBuildSettings& s) {
             throw std::invalid_argument("navigation area volume is malformed");
         }
     }
-    const float values[] = {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.cellSize,
-                            s.cellHeight,  s.edgeMaxLength, s.edgeMaxError,
-                            s.detailSampleDistance, s.detailSampleMaxError};
+    const float values[] = {s.agentRadius,  s.agentHeight,          s.agentMaxClimb,
+                            s.cellSize,     s.cellHeight,           s.edgeMaxLength,
+                            s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError};
     for (float v : values) {
         if (!std::isfinite(v) || v < 0) {
-            throw std::invalid_argument("navigation build settings must be finite and not negative");
+            throw std::invalid_argument(
+                "navigation build settings must be finite and not negative");
         }
     }
     if (!(s.cellSize > 0 && s.cellHeight > 0 && s.agentHeight > 0)) {
-        throw std::invalid_argument("navigation cell size, cell height and agent height must be positive");
+        throw std::invalid_argument(
+            "navigation cell size, cell height and agent height must be positive");
     }
 }
 
@@ -163,9 +167,8 @@ dtNavMesh* BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& s,
                             areas.data());
     for (std::size_t i = 0; i < areas.size(); ++i) {
         const int area = geometry.triangleAreas.empty() ? 0 : geometry.triangleAreas[i];
-        areas[i] = (areas[i] == RC_NULL_AREA || area == NavAreas::kNotWalkable)
-                       ? RC_NULL_AREA
-                       : RecastArea(area);
+        areas[i] = (areas[i] == RC_NULL_AREA || area == NavAreas::kNotWalkable) ? RC_NULL_AREA
+                                                                                : RecastArea(area);
     }
     if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), ntris, *solid,
                               cfg.walkableClimb)) {
@@ -176,8 +179,8 @@ dtNavMesh* BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& s,
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid,
-                                           *chf) ||
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
         !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
         throw std::runtime_error("navigation build: compaction failed. " + ctx.errors);
     }
@@ -194,8 +197,8 @@ dtNavMesh* BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& s,
         throw std::runtime_error("navigation build: regions failed. " + ctx.errors);
     }
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                      *contours)) {
+    if (!contours ||
+        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
         throw std::runtime_error("navigation build: contours failed. " + ctx.errors);
     }
     RecastPtr<rcPolyMesh> mesh(rcAllocPolyMesh());

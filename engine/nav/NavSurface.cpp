@@ -23,18 +23,21 @@ bool Finite(const glm::vec3& v) {
 }
 
 void CheckObstacle(const NavObstacleDesc& o) {
-    const bool sized = o.shape == NavObstacleShape::Box
-                           ? Finite(o.size) && o.size.x > 0 && o.size.y > 0 && o.size.z > 0
-                           : std::isfinite(o.radius) && std::isfinite(o.height) &&
-                                 o.radius > 0 && o.height > 0;
+    const bool sized =
+        o.shape == NavObstacleShape::Box
+            ? Finite(o.size) && o.size.x > 0 && o.size.y > 0 && o.size.z > 0
+            : std::isfinite(o.radius) && std::isfinite(o.height) && o.radius > 0 && o.height > 0;
     if (!sized || !Finite(o.center) || !std::isfinite(o.yawDegrees)) {
-        throw std::invalid_argument("navigation obstacle needs a finite position and positive size");
+        throw std::invalid_argument(
+            "navigation obstacle needs a finite position and positive size");
     }
 }
 
 }  // namespace
 
-void NavSurface::MeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+void NavSurface::MeshDeleter::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
 void NavSurface::QueryDeleter::operator()(dtNavMeshQuery* query) const {
     dtFreeNavMeshQuery(query);
 }
@@ -134,8 +137,8 @@ NavPath NavSurface::CalculatePath(const glm::vec3& from, const glm::vec3& to,
     }
     float corners[kMaxCorners * 3];
     int cornerCount = 0;
-    query_->findStraightPath(&start.x, &end.x, path, count, corners, nullptr, nullptr,
-                             &cornerCount, kMaxCorners);
+    query_->findStraightPath(&start.x, &end.x, path, count, corners, nullptr, nullptr, &cornerCount,
+                             kMaxCorners);
     for (int i = 0; i < cornerCount; ++i) {
         result.corners.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
     }
@@ -166,8 +169,7 @@ NavRaycastHit NavSurface::Raycast(const glm::vec3& from, const glm::vec3& to,
     glm::vec3 normal(0.0f);
     dtPolyRef path[kMaxPathPolys];
     int count = 0;
-    query_->raycast(startRef, &start.x, &to.x, &filter, &t, &normal.x, path, &count,
-                    kMaxPathPolys);
+    query_->raycast(startRef, &start.x, &to.x, &filter, &t, &normal.x, path, &count, kMaxPathPolys);
     if (t == FLT_MAX) {
         result.position = to;
     } else {

@@ -15,7 +15,7 @@ struct NavBuildSettings {
     float agentMaxSlope = 45.0f;  // degrees
     float cellSize = 0.15f;
     float cellHeight = 0.1f;
-    float minRegionArea = 2.0f;   // square units; smaller islands are dropped
+    float minRegionArea = 2.0f;  // square units; smaller islands are dropped
     float edgeMaxLength = 12.0f;
     float edgeMaxError = 1.3f;
     float detailSampleDistance = 6.0f;  // in cells

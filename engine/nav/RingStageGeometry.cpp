@@ -76,7 +76,8 @@ NavGeometry MakeRingStageGeometry(const RingStageOptions& o) {
     g.vertices.push_back({0.0f, o.ringHeight, 0.0f});
     for (std::uint32_t i = 0; i < n; ++i) {
         const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(n);
-        g.vertices.push_back({o.ringRadius * std::cos(a), o.ringHeight, o.ringRadius * std::sin(a)});
+        g.vertices.push_back(
+            {o.ringRadius * std::cos(a), o.ringHeight, o.ringRadius * std::sin(a)});
     }
     for (std::uint32_t i = 0; i < n; ++i) {
         AddUpTriangle(g, 0, 1 + i, 1 + (i + 1) % n);

@@ -4,9 +4,9 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/RingStageGeometry.h"
 
-#include <glm/gtc/constants.hpp>
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 
 #include <cmath>
 #include <limits>

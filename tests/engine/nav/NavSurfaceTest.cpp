@@ -1,8 +1,8 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/RingStageGeometry.h"
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include <limits>
 #include <stdexcept>
@@ -93,8 +93,8 @@ TEST_F(RingSurfaceTest, AreaMaskLimitsSampling) {
     EXPECT_FALSE(surface.SamplePosition({8.0f, 0.0f, 0.0f}, 0.5f, walkable).has_value());
     EXPECT_EQ(surface.SamplePosition({8.0f, 0.0f, 0.0f}, 0.5f, outside)->area, 2);
     EXPECT_FALSE(surface.SamplePosition({0.0f, 0.0f, 0.0f}, 1.0f, outside).has_value());
-    EXPECT_FALSE(surface.SamplePosition({0.0f, 0.0f, 0.0f}, 1.0f,
-                                        surface.Areas().MaskOf("Missing")));
+    EXPECT_FALSE(
+        surface.SamplePosition({0.0f, 0.0f, 0.0f}, 1.0f, surface.Areas().MaskOf("Missing")));
 }
 
 TEST_F(RingSurfaceTest, PathStatusCompletePartialInvalid) {
