@@ -49,6 +49,7 @@ struct Server::Impl {
         std::deque<Frame> queue;
         std::size_t queuedBytes = 0;
         std::size_t inFlight = 0;
+        std::vector<asio::const_buffer> gather;
         Clock::time_point lastHeard = Clock::now();
         std::chrono::milliseconds timeout{0};
         std::optional<udp::endpoint> udpPeer;
@@ -311,28 +312,27 @@ void Server::Impl::Enqueue(Session& s, const Frame& frame) {
 }
 
 void Server::Impl::Write(const std::shared_ptr<Session>& s) {
-    std::array<asio::const_buffer, kMaxGather> buffers;
-    std::size_t count = 0;
-    for (auto it = s->queue.begin(); it != s->queue.end() && count < kMaxGather; ++it) {
-        buffers[count++] = asio::buffer(**it);
+    // The buffer list lives in the session: the write keeps referring to it until it ends.
+    s->gather.clear();
+    for (auto it = s->queue.begin(); it != s->queue.end() && s->gather.size() < kMaxGather; ++it) {
+        s->gather.push_back(asio::buffer(**it));
     }
     s->writing = true;
-    s->inFlight = count;
-    asio::async_write(s->socket, std::span(buffers.data(), count),
-                      [this, s](const asio::error_code& ec, std::size_t) {
-                          s->writing = false;
-                          if (s->closed)
-                              return;
-                          if (ec)
-                              return Drop(*s, ec.message());
-                          framesOut += s->inFlight;
-                          for (std::size_t i = 0; i < s->inFlight; ++i) {
-                              s->queuedBytes -= s->queue.front()->size();
-                              s->queue.pop_front();
-                          }
-                          if (!s->queue.empty())
-                              Write(s);
-                      });
+    s->inFlight = s->gather.size();
+    asio::async_write(s->socket, s->gather, [this, s](const asio::error_code& ec, std::size_t) {
+        s->writing = false;
+        if (s->closed)
+            return;
+        if (ec)
+            return Drop(*s, ec.message());
+        framesOut += s->inFlight;
+        for (std::size_t i = 0; i < s->inFlight; ++i) {
+            s->queuedBytes -= s->queue.front()->size();
+            s->queue.pop_front();
+        }
+        if (!s->queue.empty())
+            Write(s);
+    });
 }
 
 void Server::Impl::Drop(Session& s, const std::string& reason) {
