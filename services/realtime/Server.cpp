@@ -44,6 +44,7 @@ struct Server::Impl {
         bool hello = false;
         bool closed = false;
         bool writing = false;
+        bool dirty = false;
         FrameSplitter splitter;
         std::array<std::uint8_t, 64 * 1024> readBuffer{};
         std::deque<Frame> queue;
@@ -71,6 +72,8 @@ struct Server::Impl {
     Lobby lobby;
     std::mt19937_64 random;
     std::unordered_map<PlayerId, std::shared_ptr<Session>> sessions;
+    std::vector<std::shared_ptr<Session>> dirty;
+    bool flushPosted = false;
     PlayerId nextPlayer = 1;
     std::uint16_t port = 0;
     Clock::time_point lastSave = Clock::now();
@@ -91,6 +94,7 @@ struct Server::Impl {
     }
     void Enqueue(Session& s, const Frame& frame);
     void Write(const std::shared_ptr<Session>& s);
+    void Flush();
     void Drop(Session& s, const std::string& reason);
     void ReceiveUdp();
     void OnDatagram(std::size_t size);
@@ -426,6 +430,7 @@ void Server::Impl::Shutdown() {
     }
     WriteSave();
     sessions.clear();
+    dirty.clear();
     io.stop();
 }
 
