@@ -162,26 +162,16 @@ std::shared_ptr<Mesh> Mesh::FromResource(const std::string& path) {
     return mesh;
 }
 
-glm::vec3 Mesh::BoundsMin() const {
-    if (vertices.empty()) {
-        return glm::vec3(0.0f);
+MeshBounds Mesh::Bounds() const {
+    MeshBounds b;
+    if (!vertices.empty()) {
+        b.min = b.max = vertices.front();
+        for (const auto& v : vertices) {
+            b.min = glm::min(b.min, v);
+            b.max = glm::max(b.max, v);
+        }
     }
-    glm::vec3 lo = vertices.front();
-    for (const auto& v : vertices) {
-        lo = glm::min(lo, v);
-    }
-    return lo;
-}
-
-glm::vec3 Mesh::BoundsMax() const {
-    if (vertices.empty()) {
-        return glm::vec3(0.0f);
-    }
-    glm::vec3 hi = vertices.front();
-    for (const auto& v : vertices) {
-        hi = glm::max(hi, v);
-    }
-    return hi;
+    return b;
 }
 
 }  // namespace engine

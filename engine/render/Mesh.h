@@ -10,6 +10,11 @@
 
 namespace engine {
 
+struct MeshBounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+
 enum class PrimitiveType { Cube, Sphere, Cylinder, Plane, Disc, Quad };
 
 // Triangles with normals and texture coordinates, in the object's local space.
@@ -32,9 +37,8 @@ public:
     static std::shared_ptr<Mesh> FromResource(const std::string& path);
     const std::string& ResourcePath() const { return path_; }
 
-    // Smallest and largest corner of the local bounding box (zero for an empty mesh).
-    glm::vec3 BoundsMin() const;
-    glm::vec3 BoundsMax() const;
+    // The local bounding box (zero for an empty mesh).
+    MeshBounds Bounds() const;
 
 private:
     std::string path_;

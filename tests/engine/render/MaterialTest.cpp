@@ -140,8 +140,8 @@ TEST(MeshTest, PrimitivesHaveTheirDocumentedSizes) {
         auto mesh = Mesh::FromResource(std::string("Primitives/") + c.name);
         ASSERT_NE(mesh, nullptr) << c.name;
         for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(mesh->BoundsMin()[i], c.min[i], 1e-5f) << c.name;
-            EXPECT_NEAR(mesh->BoundsMax()[i], c.max[i], 1e-5f) << c.name;
+            EXPECT_NEAR(mesh->Bounds().min[i], c.min[i], 1e-5f) << c.name;
+            EXPECT_NEAR(mesh->Bounds().max[i], c.max[i], 1e-5f) << c.name;
         }
         EXPECT_EQ(mesh->normals.size(), mesh->vertices.size()) << c.name;
         EXPECT_EQ(mesh->uv.size(), mesh->vertices.size()) << c.name;
