@@ -6,6 +6,7 @@
 #include "engine/base/Time.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameHook.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,8 +17,6 @@ namespace {
 struct AudioState {
     std::unique_ptr<AudioDevice> device = std::make_unique<NullAudioDevice>();
     std::vector<AudioSource*> sources;
-    // Alive while the engine it was handed to keeps the hook: a new engine gets a new hook.
-    std::weak_ptr<int> hookToken;
 };
 
 AudioState& State() {
@@ -62,14 +61,19 @@ void Audio::Untrack(AudioSource& source) {
     list.erase(std::remove(list.begin(), list.end(), &source), list.end());
 }
 
+namespace {
+
+// The playback clock advances once per frame of the engine it is attached to.
+struct AudioClockHook {
+    FrameHook hook{FramePhase::Render, [] { Audio::Tick(Time::UnscaledDeltaTime()); }};
+};
+
+}  // namespace
+
 void Audio::AttachToEngine() {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine || !State().hookToken.expired()) {
-        return;
+    if (Engine::TryCurrent()) {
+        Engine::Current().Module<AudioClockHook>();
     }
-    auto token = std::make_shared<int>(0);
-    State().hookToken = token;
-    engine->AddHook(FramePhase::Render, [token] { Audio::Tick(Time::UnscaledDeltaTime()); });
 }
 
 void RegisterAudioComponents() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameHook.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
@@ -10,8 +11,6 @@ namespace {
 
 struct GraphicsState {
     std::unique_ptr<RenderBackend> backend = std::make_unique<NullRenderBackend>();
-    // Alive while the engine it was handed to keeps the hook: a new engine gets a new hook.
-    std::weak_ptr<int> hookToken;
 };
 
 GraphicsState& State() {
@@ -42,14 +41,19 @@ void Graphics::Blit(const Texture& source, RenderTexture* target, const Material
     Backend().Blit(source, target, material, pass);
 }
 
+namespace {
+
+// The backend draws one frame per frame of the engine it is attached to.
+struct RenderFrameHook {
+    FrameHook hook{FramePhase::Render, [] { Graphics::Backend().RenderFrame(); }};
+};
+
+}  // namespace
+
 void Graphics::AttachToEngine() {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine || !State().hookToken.expired()) {
-        return;
+    if (Engine::TryCurrent()) {
+        Engine::Current().Module<RenderFrameHook>();
     }
-    auto token = std::make_shared<int>(0);
-    State().hookToken = token;
-    engine->AddHook(FramePhase::Render, [token] { Graphics::Backend().RenderFrame(); });
 }
 
 void RegisterRenderComponents() {

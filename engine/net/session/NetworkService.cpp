@@ -16,13 +16,9 @@ NetworkService::NetworkService() : client_(std::make_unique<RealtimeClient>()) {
             loadDone_ = true;
         });
     });
-    hook_ = Engine::Current().AddHook(FramePhase::AfterUpdate, [this] { AfterUpdate(); });
 }
 
 NetworkService::~NetworkService() {
-    if (Engine* engine = Engine::TryCurrent()) {
-        engine->RemoveHook(hook_);
-    }
 }
 
 NetworkService& NetworkService::Current() { return Engine::Current().Module<NetworkService>(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/FrameHook.h"
+
 #include "engine/net/realtime/RealtimeClient.h"
 
 #include <memory>
@@ -32,7 +34,7 @@ private:
     std::unique_ptr<RealtimeClient> client_;
     bool releaseAfterFirstFrame_ = false;
     bool loadDone_ = false;
-    int hook_ = 0;
+    FrameHook hook_{FramePhase::AfterUpdate, [this] { AfterUpdate(); }};
 };
 
 }  // namespace engine
