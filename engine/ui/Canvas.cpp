@@ -90,6 +90,9 @@ void Canvas::OnEnable() {
     if (std::find(canvases.begin(), canvases.end(), this) == canvases.end()) {
         canvases.push_back(Ref<Canvas>(this));
     }
+    if (auto* rect = RectTransform::Of(GetGameObject())) {
+        rect->Sync();
+    }
 }
 
 void Canvas::OnDisable() {

@@ -9,7 +9,7 @@
 namespace engine {
 
 enum class CanvasScaleMode {
-    ConstantPixelSize = 0,  // one canvas unit is `scaleFactor` pixels
+    ConstantPixelSize = 0,    // one canvas unit is `scaleFactor` pixels
     ScaleWithScreenSize = 1,  // the reference resolution is fitted to the screen
 };
 
@@ -19,6 +19,9 @@ enum class CanvasScaleMode {
 //
 // Canvases draw and take pointer events in `sortingOrder` (higher on top); among equal orders
 // the later one in the hierarchy is on top, and so are later siblings inside a canvas.
+// The canvas's object carries a RectTransform (the canvas rectangle its children lay out in)
+// and stands at the root of its scene: the canvas drives its Transform to map canvas units
+// to screen pixels.
 class Canvas : public Component {
 public:
     int sortingOrder = 0;

@@ -34,13 +34,19 @@ GameObject* FindHandler(GameObject* object) {
     return nullptr;
 }
 
-GameObject* FindDragHandler(GameObject* object) {
+template <class A, class B>
+GameObject* FindEitherHandler(GameObject* object) {
     for (GameObject* o = object; o; o = o->Parent()) {
-        if (HasHandler<IDragHandler>(*o) || HasHandler<IBeginDragHandler>(*o)) {
+        if (HasHandler<A>(*o) || HasHandler<B>(*o)) {
             return o;
         }
     }
     return nullptr;
+}
+
+// The object that takes a press at `hit`: the nearest one that handles presses or clicks.
+GameObject* FindPressTarget(GameObject* hit) {
+    return FindEitherHandler<IPointerDownHandler, IPointerClickHandler>(hit);
 }
 
 // Calls `f` on every live handler of the kind on `object`. Handlers may change the hierarchy,
@@ -111,14 +117,11 @@ void Press(int id, glm::vec2 position) {
         EventSystem::SetSelected(selectable);
     }
 
-    GameObject* down = FindHandler<IPointerDownHandler>(hit);
-    GameObject* click = FindHandler<IPointerClickHandler>(hit);
-    p.pressTarget = Ref<GameObject>(down ? down : click);
-    p.clickTarget = Ref<GameObject>(click);
-    p.dragTarget = Ref<GameObject>(FindDragHandler(hit));
+    p.pressTarget = Ref<GameObject>(FindPressTarget(hit));
+    p.dragTarget = Ref<GameObject>(FindEitherHandler<IDragHandler, IBeginDragHandler>(hit));
     auto& stored = state.pointers[id] = p;
     const PointerEventData data = MakeData(id, stored, {0.0f, 0.0f}, hit);
-    Send<IPointerDownHandler>(Ref<GameObject>(down),
+    Send<IPointerDownHandler>(stored.pressTarget,
                               [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
@@ -135,8 +138,7 @@ void Move(int id, glm::vec2 position) {
     if (!p.dragTarget) {
         return;
     }
-    if (!p.dragging &&
-        glm::length(position - p.pressPosition) >= UiState::Get().dragThreshold) {
+    if (!p.dragging && glm::length(position - p.pressPosition) >= UiState::Get().dragThreshold) {
         p.dragging = true;
         const Ref<GameObject> dragTarget = p.dragTarget;
         if (p.pressTarget && !(p.pressTarget == dragTarget)) {
@@ -155,8 +157,7 @@ void Move(int id, glm::vec2 position) {
     if (it == pointers.end() || !it->second.dragging) {
         return;
     }
-    const PointerEventData drag =
-        MakeData(id, it->second, delta, EventSystem::Raycast(position));
+    const PointerEventData drag = MakeData(id, it->second, delta, EventSystem::Raycast(position));
     Send<IDragHandler>(it->second.dragTarget, [&](IDragHandler& h) { h.OnDrag(drag); });
 }
 
@@ -174,9 +175,9 @@ void Release(int id, glm::vec2 position, bool cancelled) {
     GameObject* hit = EventSystem::Raycast(position);
     const PointerEventData data = MakeData(id, p, delta, hit);
     Send<IPointerUpHandler>(p.pressTarget, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    if (!cancelled && p.eligibleForClick && p.clickTarget &&
-        FindHandler<IPointerClickHandler>(hit) == p.clickTarget.Get()) {
-        Send<IPointerClickHandler>(p.clickTarget,
+    if (!cancelled && p.eligibleForClick && p.pressTarget &&
+        FindPressTarget(hit) == p.pressTarget.Get()) {
+        Send<IPointerClickHandler>(p.pressTarget,
                                    [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
     if (p.dragging) {
@@ -209,7 +210,9 @@ GameObject* EventSystem::Raycast(glm::vec2 screenPoint) {
     return top;
 }
 
-float EventSystem::DragThreshold() { return UiState::Get().dragThreshold; }
+float EventSystem::DragThreshold() {
+    return UiState::Get().dragThreshold;
+}
 
 void EventSystem::SetDragThreshold(float pixels) {
     if (std::isfinite(pixels) && pixels >= 0.0f) {
@@ -217,7 +220,9 @@ void EventSystem::SetDragThreshold(float pixels) {
     }
 }
 
-GameObject* EventSystem::Selected() { return UiState::Get().selected.Get(); }
+GameObject* EventSystem::Selected() {
+    return UiState::Get().selected.Get();
+}
 
 void EventSystem::SetSelected(GameObject* object) {
     auto& state = UiState::Get();

@@ -19,13 +19,14 @@ class Graphic;
 // topmost hit takes the event even when nothing of it handles that kind, so a panel blocks
 // what lies below it.
 //
-// For each pointer: a press sends down to the pressed object and moves the keyboard focus to
-// the pressed object's selectable (or to none); moving it the drag threshold away from the
-// press begins a drag (begin-drag, then drag, on the dragged object; a click then is only
-// possible when the pressed and the dragged object are one); every later move sends drag;
-// the release sends up to the pressed object, click when the release is over the object that
-// took the click at the press, and end-drag when dragging. A cancel does the same without
-// the click.
+// For each pointer: the pressed object is the hit object or its nearest ancestor that handles
+// presses or clicks, and the dragged object the nearest that handles drags. A press sends down
+// to the pressed object and moves the keyboard focus to the hit's selectable (or to none);
+// moving the pointer the drag threshold away from the press begins a drag (begin-drag, then
+// drag; when the dragged object is another one, the pressed object is released at once and
+// will not click); every later move sends drag; the release sends up to the pressed object,
+// click when the release is over that same object, and end-drag when dragging. A cancel does
+// the same without the click.
 class EventSystem {
 public:
     struct Hit {

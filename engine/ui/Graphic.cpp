@@ -6,7 +6,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::Rect() const { return RectTransform::Of(GetGameObject()); }
+RectTransform* Graphic::Rect() const {
+    return RectTransform::Of(GetGameObject());
+}
 
 float Graphic::EffectiveAlpha() const {
     return color.w * CanvasGroup::EffectiveAlpha(GetGameObject());

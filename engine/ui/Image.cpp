@@ -5,7 +5,10 @@
 
 namespace engine {
 
-void Image::SetFillAmount(float amount) { fillAmount = std::isnan(amount) ? 0.0f : amount; fillAmount = FillAmount(); }
+void Image::SetFillAmount(float amount) {
+    fillAmount = std::isnan(amount) ? 0.0f : amount;
+    fillAmount = FillAmount();
+}
 
 float Image::FillAmount() const {
     return std::isnan(fillAmount) ? 0.0f : std::clamp(fillAmount, 0.0f, 1.0f);

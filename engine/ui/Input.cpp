@@ -52,7 +52,9 @@ int LiveTouch(const InputState& s, int id) {
     return -1;
 }
 
-bool ValidKey(KeyCode key) { return key != KeyCode::None && key < KeyCode::Count; }
+bool ValidKey(KeyCode key) {
+    return key != KeyCode::None && key < KeyCode::Count;
+}
 
 void StartFrame(InputState& s) {
     s.keyDown.reset();
@@ -204,7 +206,9 @@ void Input::Reset() {
     s.frameEvents.clear();
 }
 
-int Input::TouchCount() { return static_cast<int>(State().touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(State().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& touches = State().touches;
@@ -214,14 +218,28 @@ Touch Input::GetTouch(int index) {
     return touches[static_cast<std::size_t>(index)];
 }
 
-const std::vector<Touch>& Input::Touches() { return State().touches; }
-bool Input::TouchSupported() { return State().touchSupported; }
-void Input::SetTouchSupported(bool supported) { State().touchSupported = supported; }
+const std::vector<Touch>& Input::Touches() {
+    return State().touches;
+}
+bool Input::TouchSupported() {
+    return State().touchSupported;
+}
+void Input::SetTouchSupported(bool supported) {
+    State().touchSupported = supported;
+}
 
-glm::vec2 Input::MousePosition() { return State().mousePosition; }
-bool Input::GetMouseButton(int button) { return button == 0 && State().mouseHeld; }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && State().mouseDown; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && State().mouseUp; }
+glm::vec2 Input::MousePosition() {
+    return State().mousePosition;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && State().mouseHeld;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && State().mouseDown;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && State().mouseUp;
+}
 
 bool Input::GetKey(KeyCode key) {
     return ValidKey(key) && State().keyHeld.test(static_cast<std::size_t>(key));
@@ -232,8 +250,14 @@ bool Input::GetKeyDown(KeyCode key) {
 bool Input::GetKeyUp(KeyCode key) {
     return ValidKey(key) && State().keyUp.test(static_cast<std::size_t>(key));
 }
-bool Input::AnyKey() { return State().keyHeld.any() || State().mouseHeld; }
-const std::string& Input::InputString() { return State().inputString; }
-const std::vector<InputEvent>& Input::FrameEvents() { return State().frameEvents; }
+bool Input::AnyKey() {
+    return State().keyHeld.any() || State().mouseHeld;
+}
+const std::string& Input::InputString() {
+    return State().inputString;
+}
+const std::vector<InputEvent>& Input::FrameEvents() {
+    return State().frameEvents;
+}
 
 }  // namespace engine

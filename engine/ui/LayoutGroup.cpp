@@ -31,8 +31,10 @@ glm::vec2 LayoutGroup::PreferredSizeOf(const RectTransform& child) {
     }
     if (auto* element = child.GetGameObject().GetComponent<LayoutElement>();
         element && element->Enabled()) {
-        if (element->preferredWidth >= 0.0f) size.x = element->preferredWidth;
-        if (element->preferredHeight >= 0.0f) size.y = element->preferredHeight;
+        if (element->preferredWidth >= 0.0f)
+            size.x = element->preferredWidth;
+        if (element->preferredHeight >= 0.0f)
+            size.y = element->preferredHeight;
     }
     return size;
 }
@@ -40,8 +42,8 @@ glm::vec2 LayoutGroup::PreferredSizeOf(const RectTransform& child) {
 void LayoutGroup::Place(RectTransform& child, glm::vec2 topLeft, glm::vec2 size) const {
     child.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     child.SetSizeDelta(size);
-    child.SetAnchoredPosition({topLeft.x + child.pivot.x * size.x,
-                               -(topLeft.y + (1.0f - child.pivot.y) * size.y)});
+    child.SetAnchoredPosition(
+        {topLeft.x + child.pivot.x * size.x, -(topLeft.y + (1.0f - child.pivot.y) * size.y)});
 }
 
 glm::vec2 LayoutGroup::AlignmentFraction() const {
@@ -87,7 +89,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
         glm::vec2 size = child->Size();
         const glm::vec2 preferred = PreferredSizeOf(*child);
         for (int axis = 0; axis < 2; ++axis) {
-            if (control[axis]) size[axis] = preferred[axis];
+            if (control[axis])
+                size[axis] = preferred[axis];
         }
         if (expand[cross] && control[cross]) {
             size[cross] = std::max(size[cross], inner[cross]);
@@ -100,7 +103,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     if (expand[main]) {
         perChild = extra / static_cast<float>(children.size());
         if (control[main]) {
-            for (auto& size : sizes) size[main] += perChild;
+            for (auto& size : sizes)
+                size[main] += perChild;
             perChild = 0.0f;  // the room went into the sizes
         }
         extra = 0.0f;
@@ -160,8 +164,7 @@ void GridLayoutGroup::SetLayout() {
     const glm::vec2 block{columns * cellSize.x + (columns - 1) * spacing.x,
                           rows * cellSize.y + (rows - 1) * spacing.y};
     const glm::vec2 room = glm::max(InnerSize() - block, glm::vec2(0.0f));
-    const glm::vec2 origin =
-        glm::vec2(padding.left, padding.top) + room * AlignmentFraction();
+    const glm::vec2 origin = glm::vec2(padding.left, padding.top) + room * AlignmentFraction();
     for (int i = 0; i < n; ++i) {
         const glm::vec2 cell{static_cast<float>(i % columns), static_cast<float>(i / columns)};
         Place(*children[static_cast<std::size_t>(i)], origin + cell * (cellSize + spacing),

@@ -18,8 +18,8 @@ struct PointerEventData {
     glm::vec2 delta{0.0f};          // movement since this pointer's previous event
     glm::vec2 pressPosition{0.0f};  // where the current press began
     bool dragging = false;
-    Ref<GameObject> pressed;    // the object that took the press
-    Ref<GameObject> hovered;    // the topmost object under the pointer for this event
+    Ref<GameObject> pressed;  // the object that took the press
+    Ref<GameObject> hovered;  // the topmost object under the pointer for this event
     // Where the pointer is now, read when called: a handler that runs later (a delayed
     // stream) sees the pointer's latest position, and its last one once it was released.
     glm::vec2 CurrentPosition() const { return live ? *live : position; }

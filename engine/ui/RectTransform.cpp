@@ -147,8 +147,10 @@ Rect RectTransform::ScreenRect() {
     const Rect local = LocalRect();
     const glm::mat4 m = GetTransform().LocalToWorldMatrix();
     glm::vec2 lo{0.0f}, hi{0.0f};
-    const glm::vec2 corners[4] = {local.Min(), {local.x + local.width, local.y},
-                                  {local.x, local.y + local.height}, local.Max()};
+    const glm::vec2 corners[4] = {local.Min(),
+                                  {local.x + local.width, local.y},
+                                  {local.x, local.y + local.height},
+                                  local.Max()};
     for (int i = 0; i < 4; ++i) {
         const glm::vec2 p = glm::vec2(m * glm::vec4(corners[i], 0.0f, 1.0f));
         lo = i == 0 ? p : glm::min(lo, p);

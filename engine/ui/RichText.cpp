@@ -21,9 +21,12 @@ struct Tag {
 };
 
 std::optional<int> HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return std::nullopt;
 }
 
@@ -82,24 +85,30 @@ std::optional<Tag> ParseTag(std::string_view body) {
     const std::optional<std::string_view> value =
         eq == std::string_view::npos ? std::nullopt : std::optional(body.substr(eq + 1));
     if (name == "b" || name == "i") {
-        if (value) return std::nullopt;
+        if (value)
+            return std::nullopt;
         tag.kind = name == "b" ? TagKind::Bold : TagKind::Italic;
         return tag;
     }
     if (name == "color") {
         tag.kind = TagKind::Color;
-        if (tag.closing) return value ? std::nullopt : std::optional(tag);
-        if (!value || !(tag.color = ParseColor(*value))) return std::nullopt;
+        if (tag.closing)
+            return value ? std::nullopt : std::optional(tag);
+        if (!value || !(tag.color = ParseColor(*value)))
+            return std::nullopt;
         return tag;
     }
     if (name == "size") {
         tag.kind = TagKind::Size;
-        if (tag.closing) return value ? std::nullopt : std::optional(tag);
-        if (!value) return std::nullopt;
+        if (tag.closing)
+            return value ? std::nullopt : std::optional(tag);
+        if (!value)
+            return std::nullopt;
         int n = 0;
         const auto* end = value->data() + value->size();
         auto [ptr, ec] = std::from_chars(value->data(), end, n);
-        if (ec != std::errc() || ptr != end || n <= 0) return std::nullopt;
+        if (ec != std::errc() || ptr != end || n <= 0)
+            return std::nullopt;
         tag.size = n;
         return tag;
     }
@@ -116,16 +125,25 @@ std::vector<RichTextRun> ParseRichText(std::string_view text) {
         RichTextRun run;
         for (const Tag& t : open) {
             switch (t.kind) {
-                case TagKind::Bold: run.bold = true; break;
-                case TagKind::Italic: run.italic = true; break;
-                case TagKind::Color: run.color = t.color; break;
-                case TagKind::Size: run.size = t.size; break;
+                case TagKind::Bold:
+                    run.bold = true;
+                    break;
+                case TagKind::Italic:
+                    run.italic = true;
+                    break;
+                case TagKind::Color:
+                    run.color = t.color;
+                    break;
+                case TagKind::Size:
+                    run.size = t.size;
+                    break;
             }
         }
         return run;
     };
     auto flush = [&] {
-        if (pending.empty()) return;
+        if (pending.empty())
+            return;
         RichTextRun run = style();
         run.text = std::exchange(pending, {});
         if (!runs.empty()) {

@@ -21,11 +21,21 @@ ScreenState& State() {
 
 }  // namespace
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
-Rect Screen::SafeArea() { return State().safeArea; }
-int Screen::NativeWidth() { return State().nativeWidth; }
-int Screen::NativeHeight() { return State().nativeHeight; }
+int Screen::Width() {
+    return State().width;
+}
+int Screen::Height() {
+    return State().height;
+}
+Rect Screen::SafeArea() {
+    return State().safeArea;
+}
+int Screen::NativeWidth() {
+    return State().nativeWidth;
+}
+int Screen::NativeHeight() {
+    return State().nativeHeight;
+}
 
 void Screen::SetSize(int width, int height) {
     auto& s = State();
@@ -53,6 +63,8 @@ void Screen::SetNativeSize(int width, int height) {
     s.nativeSetApart = true;
 }
 
-void Screen::Reset() { State() = ScreenState{}; }
+void Screen::Reset() {
+    State() = ScreenState{};
+}
 
 }  // namespace engine

@@ -66,7 +66,11 @@ void Slider::SetFromPointer(glm::vec2 screenPoint) {
     SetNormalizedValue(t);
 }
 
-void Slider::OnPointerDown(const PointerEventData& e) { SetFromPointer(e.position); }
-void Slider::OnDrag(const PointerEventData& e) { SetFromPointer(e.position); }
+void Slider::OnPointerDown(const PointerEventData& e) {
+    SetFromPointer(e.position);
+}
+void Slider::OnDrag(const PointerEventData& e) {
+    SetFromPointer(e.position);
+}
 
 }  // namespace engine

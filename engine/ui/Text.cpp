@@ -4,7 +4,8 @@ namespace engine {
 
 std::vector<RichTextRun> Text::Runs() const {
     if (!richText) {
-        if (text.empty()) return {};
+        if (text.empty())
+            return {};
         RichTextRun run;
         run.text = text;
         return {run};
@@ -12,6 +13,8 @@ std::vector<RichTextRun> Text::Runs() const {
     return ParseRichText(text);
 }
 
-std::string Text::PlainText() const { return richText ? StripRichText(text) : text; }
+std::string Text::PlainText() const {
+    return richText ? StripRichText(text) : text;
+}
 
 }  // namespace engine

@@ -29,8 +29,12 @@ RectTransform& UiObjects::CreateElement(const std::string& name, Transform& pare
     return *rect;
 }
 
-void UiObjects::SetShown(GameObject& object, bool shown) { object.SetActive(shown); }
+void UiObjects::SetShown(GameObject& object, bool shown) {
+    object.SetActive(shown);
+}
 
-bool UiObjects::IsShown(const GameObject& object) { return object.ActiveInHierarchy(); }
+bool UiObjects::IsShown(const GameObject& object) {
+    return object.ActiveInHierarchy();
+}
 
 }  // namespace engine

@@ -21,8 +21,7 @@ struct UiState {
         glm::vec2 pressPosition{0.0f};
         std::shared_ptr<glm::vec2> live;
         Ref<GameObject> hit;          // topmost object at the press
-        Ref<GameObject> pressTarget;  // takes the release
-        Ref<GameObject> clickTarget;
+        Ref<GameObject> pressTarget;  // takes the press, the release and the click
         Ref<GameObject> dragTarget;
         bool eligibleForClick = true;
         bool dragging = false;

@@ -36,8 +36,7 @@ void RegisterRowOrColumn(const char* name) {
         .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
         .Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)
         .Field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
-        .Field("childForceExpandHeight",
-               &HorizontalOrVerticalLayoutGroup::childForceExpandHeight);
+        .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight);
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ void RegisterUiComponents() {
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
     RegisterGraphic<Image>("Image")
         .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillAmount", &Image::fillAmount)
