@@ -28,20 +28,19 @@ InputDriver& InputDriver::Cancel(glm::vec2 position, int pointerId) {
     return Pointer(InputEvent::Kind::PointerCancel, position, pointerId);
 }
 
-InputDriver& InputDriver::KeyDown(KeyCode key) {
+InputDriver& InputDriver::Key(InputEvent::Kind kind, KeyCode key) {
     InputEvent e;
-    e.kind = InputEvent::Kind::KeyDown;
+    e.kind = kind;
     e.key = key;
     Input::Enqueue(std::move(e));
     return *this;
 }
 
+InputDriver& InputDriver::KeyDown(KeyCode key) {
+    return Key(InputEvent::Kind::KeyDown, key);
+}
 InputDriver& InputDriver::KeyUp(KeyCode key) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyUp;
-    e.key = key;
-    Input::Enqueue(std::move(e));
-    return *this;
+    return Key(InputEvent::Kind::KeyUp, key);
 }
 
 InputDriver& InputDriver::Type(std::string utf8) {

@@ -41,6 +41,7 @@ public:
 
 private:
     InputDriver& Pointer(InputEvent::Kind kind, glm::vec2 position, int pointerId);
+    InputDriver& Key(InputEvent::Kind kind, KeyCode key);
 
     Engine& engine_;
     float frameSeconds_;

@@ -11,38 +11,25 @@
 namespace engine {
 namespace {
 
-// Writes every pointer event it takes into a shared log as "<name>:<kind>@x,y".
-class Recorder : public Component,
-                 public IPointerDownHandler,
-                 public IPointerUpHandler,
-                 public IPointerClickHandler,
-                 public IBeginDragHandler,
-                 public IDragHandler,
-                 public IEndDragHandler {
-public:
-    std::vector<std::string>* log = nullptr;
-
-    void OnPointerDown(const PointerEventData& e) override { Write("down", e); }
-    void OnPointerUp(const PointerEventData& e) override { Write("up", e); }
-    void OnPointerClick(const PointerEventData& e) override { Write("click", e); }
-    void OnBeginDrag(const PointerEventData& e) override { Write("begin", e); }
-    void OnDrag(const PointerEventData& e) override { Write("drag", e); }
-    void OnEndDrag(const PointerEventData& e) override { Write("end", e); }
-
-private:
-    void Write(const char* kind, const PointerEventData& e) {
-        log->push_back(GetGameObject().Name() + ":" + kind + "@" +
-                       std::to_string(static_cast<int>(e.position.x)) + "," +
-                       std::to_string(static_cast<int>(e.position.y)));
-    }
-};
-
 class PointerRoutingTest : public UiFixture {
 protected:
-    Recorder& Record(Image& image) {
-        auto* r = image.GetGameObject().AddComponent<Recorder>();
-        r->log = &log;
-        return *r;
+    // Writes every pointer event the image's object takes into `log` as "<name>:<kind>@x,y".
+    void Record(Image& image) {
+        auto& streams = PointerEventStreams::Of(image.GetGameObject());
+        const std::string name = image.GetGameObject().Name();
+        auto writer = [this, name](const char* kind) {
+            return [this, name, kind](const PointerEventData& e) {
+                log.push_back(name + ":" + kind + "@" +
+                              std::to_string(static_cast<int>(e.position.x)) + "," +
+                              std::to_string(static_cast<int>(e.position.y)));
+            };
+        };
+        streams.OnPointerDownAsObservable().Subscribe(writer("down"));
+        streams.OnPointerUpAsObservable().Subscribe(writer("up"));
+        streams.OnPointerClickAsObservable().Subscribe(writer("click"));
+        streams.OnBeginDragAsObservable().Subscribe(writer("begin"));
+        streams.OnDragAsObservable().Subscribe(writer("drag"));
+        streams.OnEndDragAsObservable().Subscribe(writer("end"));
     }
     std::string Hit(glm::vec2 p) {
         GameObject* o = EventSystem::Raycast(p);

@@ -86,13 +86,18 @@ protected:
         label = labelRect.GetGameObject().AddComponent<Text>();
         label->raycastTarget = false;
         field->textComponent = Ref<Text>(label);
-        field->OnEndEdit().Subscribe([&](const std::string& t) { ended.push_back(t); });
-        field->OnValueChanged().Subscribe([&](const std::string& t) { changed.push_back(t); });
+        subscriptions.Add(
+            field->OnEndEdit().Subscribe([&](const std::string& t) { ended.push_back(t); }));
+        subscriptions.Add(
+            field->OnValueChanged().Subscribe([&](const std::string& t) { changed.push_back(t); }));
     }
+    // The engine outlives these members and ends a still focused edit when it shuts down.
+    ~InputFieldTest() override { subscriptions.Dispose(); }
 
     InputField* field = nullptr;
     Text* label = nullptr;
     std::vector<std::string> ended, changed;
+    CompositeDisposable subscriptions;
 };
 
 TEST_F(InputFieldTest, PressingStartsEditingAndReturnEndsIt) {
