@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputDriver.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/UiObjects.h"
 #include "engine/ui/UiSystem.h"
 

@@ -15,6 +15,8 @@ struct Rect {
     glm::vec2 Max() const { return {x + width, y + height}; }
     glm::vec2 Size() const { return {width, height}; }
     glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    float XMax() const { return x + width; }
+    float YMax() const { return y + height; }
     // Edges included, so a point on the border of two touching rectangles hits both.
     bool Contains(glm::vec2 p) const {
         return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
