@@ -1,9 +1,12 @@
 #include "core/CoreComponents.h"
 
+#include "core/SceneManager.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace game {
 
-void RegisterCoreComponents() {}
+void RegisterCoreComponents() {
+    engine::ComponentRegistry::Register<SceneManager>("SceneManager");
+}
 
 }  // namespace game
