@@ -143,13 +143,9 @@ template void AnimationScene::Remove(ParticleSystemComponent&);
 template void AnimationScene::Remove(LegacyAnimationComponent&);
 
 AnimationScene::AnimationScene() {
-    hook_ = Engine::Current().AddHook(FramePhase::AfterUpdate, [this] { Tick(); });
 }
 
 AnimationScene::~AnimationScene() {
-    if (Engine* engine = Engine::TryCurrent()) {
-        engine->RemoveHook(hook_);
-    }
 }
 
 AnimationScene& AnimationScene::Current() { return Engine::Current().Module<AnimationScene>(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/FrameHook.h"
+
 #include <vector>
 
 namespace engine {
@@ -27,7 +29,7 @@ private:
     std::vector<AnimatorComponent*> animators_;
     std::vector<ParticleSystemComponent*> particles_;
     std::vector<LegacyAnimationComponent*> clips_;
-    int hook_ = 0;
+    FrameHook hook_{FramePhase::AfterUpdate, [this] { Tick(); }};
 
     template <class T>
     std::vector<T*>& ListOf();

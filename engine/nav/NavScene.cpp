@@ -10,13 +10,9 @@
 namespace engine {
 
 NavScene::NavScene() : crowd_(std::make_unique<NavCrowd>(surface_)) {
-    hook_ = Engine::Current().AddHook(FramePhase::AfterUpdate, [this] { Tick(); });
 }
 
 NavScene::~NavScene() {
-    if (Engine* engine = Engine::TryCurrent()) {
-        engine->RemoveHook(hook_);
-    }
 }
 
 NavScene& NavScene::Current() { return Engine::Current().Module<NavScene>(); }

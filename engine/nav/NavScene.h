@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/FrameHook.h"
+
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavSurface.h"
 
@@ -46,7 +48,7 @@ private:
     NavSurface surface_;
     std::unique_ptr<NavCrowd> crowd_;
     std::vector<NavMeshAgent*> agents_;
-    int hook_ = 0;
+    FrameHook hook_{FramePhase::AfterUpdate, [this] { Tick(); }};
 };
 
 }  // namespace engine

@@ -14,13 +14,9 @@ PhysicsScene::PhysicsScene() {
             world_.SetLayerName(layer, name);
         }
     }
-    hook_ = Engine::Current().AddHook(FramePhase::FixedStep, [this] { FixedStep(); });
 }
 
 PhysicsScene::~PhysicsScene() {
-    if (Engine* engine = Engine::TryCurrent()) {
-        engine->RemoveHook(hook_);
-    }
 }
 
 PhysicsScene& PhysicsScene::Current() { return Engine::Current().Module<PhysicsScene>(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/FrameHook.h"
+
 #include "engine/physics/PhysicsWorld.h"
 
 #include <glm/glm.hpp>
@@ -45,7 +47,7 @@ private:
 
     PhysicsWorld world_;
     std::unordered_map<std::uint32_t, Collider*> byIndex_;
-    int hook_ = 0;
+    FrameHook hook_{FramePhase::FixedStep, [this] { FixedStep(); }};
 };
 
 }  // namespace engine
