@@ -2,8 +2,8 @@
 
 #include "battle/CharaBehaviourTree.h"
 #include "battle/Character2.h"
-#include "battle/Emotion.h"
 #include "battle/LocalUnitRegistry.h"
+#include "battle/PresentationComponents.h"
 #include "battle/Scrum.h"
 #include "battle/StageNavSurface.h"
 
@@ -27,7 +27,7 @@ void RegisterBattleComponents() {
         .Field("throwForce", &Character2::throwForce);
     ComponentRegistry::Register<CharaBehaviourTree>("CharaBehaviourTree")
         .Field("tree", &CharaBehaviourTree::tree);
-    ComponentRegistry::Register<Emotion>("Emotion");
+    RegisterPresentationComponents();
     ComponentRegistry::Register<Scrum>("Scrum").Field("navMeshAgent", &Scrum::navMeshAgent);
     ComponentRegistry::Register<StageNavSurface>("StageNavSurface")
         .Field("ringRadius", &StageNavSurface::ringRadius)
