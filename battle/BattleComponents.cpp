@@ -28,7 +28,10 @@ void RegisterBattleComponents() {
     ComponentRegistry::Register<CharaBehaviourTree>("CharaBehaviourTree")
         .Field("tree", &CharaBehaviourTree::tree);
     RegisterPresentationComponents();
-    ComponentRegistry::Register<Scrum>("Scrum").Field("navMeshAgent", &Scrum::navMeshAgent);
+    ComponentRegistry::Register<Scrum>("Scrum")
+        .Field("navMeshAgent", &Scrum::navMeshAgent)
+        .Field("rotateTime", &Scrum::rotateTime)
+        .Field("rotationSpeed", &Scrum::rotationSpeed);
     ComponentRegistry::Register<StageNavSurface>("StageNavSurface")
         .Field("ringRadius", &StageNavSurface::ringRadius)
         .Field("segments", &StageNavSurface::segments)
@@ -42,7 +45,8 @@ void RegisterBattleComponents() {
         .Field("cloneCharaNum", &LocalUnitRegistry::cloneCharaNum)
         .Field("spawnRadius", &LocalUnitRegistry::spawnRadius)
         .Field("seed", &LocalUnitRegistry::seed)
-        .Field("ownChara", &LocalUnitRegistry::ownChara);
+        .Field("ownChara", &LocalUnitRegistry::ownChara)
+        .Field("scrumBase", &LocalUnitRegistry::scrumBase);
 }
 
 }  // namespace game
