@@ -146,9 +146,9 @@ public:
     void EndScrumAndRepelled(bool repel, bool fromRpc);
     // The character of owner `ownerId` among the registry's units; none when there is none.
     Character2* FindCharaOfOwner(std::int32_t ownerId) const;
-    // The angle in degrees between `forward` and the way from `from` to `to`; 0 when the
-    // two points coincide.
-    static float DirAngle(const glm::vec3& forward, const glm::vec3& from, const glm::vec3& to);
+    // The angle in degrees, seen from above, between `facing` and the way from `from` to
+    // `to`; 0 when the two points coincide.
+    static float DirAngle(const glm::vec3& facing, const glm::vec3& from, const glm::vec3& to);
     static constexpr float kBackAttackAngle = 120.0f;
     static constexpr float kScrumStaminaCost = 0.05f;
     static constexpr float kColliderRestoreDelay = 1.0f;

@@ -33,8 +33,11 @@ std::int32_t OwnerOf(const engine::GameObject& object) {
 
 }  // namespace
 
-float Character2::DirAngle(const glm::vec3& forward, const glm::vec3& from, const glm::vec3& to) {
-    const glm::vec3 dir = to - from;
+float Character2::DirAngle(const glm::vec3& facing, const glm::vec3& from, const glm::vec3& to) {
+    // Measured on the ground: the surface may hold the scrum a little higher than the point a
+    // member was sent to, and characters only ever turn about the vertical.
+    const glm::vec2 forward{facing.x, facing.z};
+    const glm::vec2 dir{to.x - from.x, to.z - from.z};
     const float lengths = glm::length(forward) * glm::length(dir);
     // Two characters on the same point have no way between them: not from behind.
     if (!(lengths > 1e-6f) || !std::isfinite(lengths)) {
@@ -94,8 +97,7 @@ void Character2::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Character2::KnockFlying(Character2& other) {
-    const float force =
-        throwForce + static_cast<float>(16 - playerRank.Value()) * 0.0625f;
+    const float force = throwForce + static_cast<float>(16 - playerRank.Value()) * 0.0625f;
     const glm::vec3 v = (GetTransform().Forward() + glm::vec3(0.0f, 1.0f, 0.0f)) * force * 0.5f;
     other.ThrownStart(thrower, false);
     other.Thrown(v, false);
@@ -189,7 +191,8 @@ void Character2::StartScrum(Scrum& scrum, glm::vec3 position) {
     const glm::vec3 centre = scrum.GetTransform().Position();
     const float angle = DirAngle(GetTransform().Forward(), position, centre);
     engine::Debug::Log("dirAngle : {0}", angle);
-    if (angle < kBackAttackAngle || (first && first->IsBackAttacked())) {
+    // The tolerance keeps an exact 120 degrees, read back through rounding, from behind.
+    if (angle < kBackAttackAngle - 1e-3f || (first && first->IsBackAttacked())) {
         FaceTowards(centre);
     } else {
         FaceTowards(position + (position - centre));

@@ -104,8 +104,8 @@ void Scrum::PlayScrumSmoke() {
                 }
                 // The puff fades out before the smoke goes back to its pool.
                 engine::Ref<engine::GameObject> later = smoke;
-                const auto delayed = CommonExtensions::Delay(
-                    poolsHost.Get(), kSmokeReturnDelay, [later] {
+                const auto delayed =
+                    CommonExtensions::Delay(poolsHost.Get(), kSmokeReturnDelay, [later] {
                         if (later) {
                             later->SetActive(false);
                         }

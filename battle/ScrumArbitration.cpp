@@ -57,9 +57,9 @@ Scrum* ScrumArbitration::FreeScrum() const {
 
 void ScrumArbitration::ScrumRequest(Character2& requester, const glm::vec3& position,
                                     Character2& target) {
-    const auto found = std::find_if(
-        scrumRequestList.begin(), scrumRequestList.end(),
-        [&](const ScrumRequestSet& set) { return set.IsPair(&requester, &target); });
+    const auto found =
+        std::find_if(scrumRequestList.begin(), scrumRequestList.end(),
+                     [&](const ScrumRequestSet& set) { return set.IsPair(&requester, &target); });
     if (found == scrumRequestList.end()) {
         ScrumRequestSet set{engine::Ref<Character2>(&requester), engine::Ref<Character2>(&target),
                             position, target.GetTransform().Position()};

@@ -31,8 +31,8 @@ struct ScrumRequestSet {
         return (chara1.Get() == a && chara2.Get() == b) || (chara1.Get() == b && chara2.Get() == a);
     }
     bool operator==(const ScrumRequestSet& other) const {
-        return chara1 == other.chara1 && chara2 == other.chara2 &&
-               chara1Pos == other.chara1Pos && chara2Pos == other.chara2Pos;
+        return chara1 == other.chara1 && chara2 == other.chara2 && chara1Pos == other.chara1Pos &&
+               chara2Pos == other.chara2Pos;
     }
 };
 
@@ -60,8 +60,8 @@ public:
     Scrum* FreeScrum() const;
     static bool IsFreeScrum(const Scrum& scrum);
 
-    std::vector<engine::Ref<Scrum>> scrumList;         // the pool, in creation order
-    std::vector<ScrumRequestSet> scrumRequestList;     // pending, oldest first
+    std::vector<engine::Ref<Scrum>> scrumList;      // the pool, in creation order
+    std::vector<ScrumRequestSet> scrumRequestList;  // pending, oldest first
 
 private:
     engine::Component* host_;

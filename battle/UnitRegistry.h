@@ -20,8 +20,7 @@ public:
     virtual std::vector<Character2*> Units() const = 0;
     // Files `requester`'s request, made standing at `position`, for a scrum with `target`. A
     // registry that pairs no scrums says so in the log.
-    virtual void ScrumRequest(Character2& requester, const glm::vec3& position,
-                              Character2& target);
+    virtual void ScrumRequest(Character2& requester, const glm::vec3& position, Character2& target);
     // The pooled scrums, in pool order; none for a registry without a pool.
     virtual std::vector<Scrum*> ScrumList() const { return {}; }
 
