@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include <concepts>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -100,13 +101,20 @@ public:
     template <class T>
     static std::vector<T> Slice(const std::vector<T>& items, int start, int end);
 
-    // The asset of a finished resource load, as T; none for another kind of load or asset.
-    template <class T>
-    static std::shared_ptr<T> AsAsset(const engine::AsyncOperation& operation) {
-        if (auto* request = dynamic_cast<const engine::Resources::Request<T>*>(&operation)) {
-            return request->Asset();
+    // The asset of a finished load, as T; none for another kind of load or asset.
+    template <class T, class Operation>
+    static std::shared_ptr<T> AsAsset(const Operation& operation) {
+        if constexpr (requires {
+                          { operation.Asset() } -> std::convertible_to<std::shared_ptr<T>>;
+                      }) {
+            return operation.Asset();
+        } else if constexpr (requires {
+                                 { operation.asset } -> std::convertible_to<std::shared_ptr<T>>;
+                             }) {
+            return operation.asset;
+        } else {
+            return nullptr;
         }
-        return nullptr;
     }
 
 private:
