@@ -2,7 +2,7 @@
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,25 +1,12 @@
 #pragma once
 
+#include "engine/core/Rect.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
 
 namespace engine {
-
-// A rectangle in pixels or normalised units, from its lower-left corner.
-struct Rect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-
-    float XMax() const { return x + width; }
-    float YMax() const { return y + height; }
-    bool Contains(glm::vec2 p) const {
-        return p.x >= x && p.x < XMax() && p.y >= y && p.y < YMax();
-    }
-    bool operator==(const Rect&) const = default;
-};
 
 struct RectInt {
     int x = 0;

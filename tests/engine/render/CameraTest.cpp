@@ -2,7 +2,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps, const std::st
 
 class CameraTest : public ::testing::Test {
 protected:
-    void SetUp() override { Screen::SetResolution(1280, 720); }
+    void SetUp() override { Screen::SetSize(1280, 720); }
     void TearDown() override { Screen::Reset(); }
 
     Camera* NewCamera(bool orthographic, glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f)) {

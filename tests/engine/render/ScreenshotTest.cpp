@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(ScreenshotTest, PortraitCaptureReadsTheLoweredRegionOfACleanImage) {
-    Screen::SetResolution(720, 1280);
+    Screen::SetSize(720, 1280);
     const int shotWidth = Screen::Width();
     const int shotHeight = shotWidth * 3 / 4;
     const int shift = (Screen::Height() - shotHeight) / 2 - shotHeight / 5;
@@ -60,7 +60,7 @@ TEST_F(ScreenshotTest, PortraitCaptureReadsTheLoweredRegionOfACleanImage) {
 }
 
 TEST_F(ScreenshotTest, ARegionBeyondTheTargetReadsBlackThere) {
-    Screen::SetResolution(1280, 720);
+    Screen::SetSize(1280, 720);
     // Landscape: a 4:3 picture as wide as the screen is taller than it.
     auto shot = Screenshot::CaptureCamera(*camera_, {0, -60, 1280, 960});
     EXPECT_EQ(shot->GetPixel(5, 0), (Color32{0, 0, 0, 255}));

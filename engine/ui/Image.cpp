@@ -1,0 +1,17 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Image::SetFillAmount(float amount) {
+    fillAmount = std::isnan(amount) ? 0.0f : amount;
+    fillAmount = FillAmount();
+}
+
+float Image::FillAmount() const {
+    return std::isnan(fillAmount) ? 0.0f : std::clamp(fillAmount, 0.0f, 1.0f);
+}
+
+}  // namespace engine
