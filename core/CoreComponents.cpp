@@ -7,6 +7,7 @@
 #include "core/PoolManager.h"
 #include "core/SceneManager.h"
 #include "core/SmallBehaviours.h"
+#include "core/SoundManager.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
@@ -49,6 +50,11 @@ void RegisterCoreComponents() {
         .Field("target", &LocalizedSpriteRenderer::target)
         .Field("ja", &LocalizedSpriteRenderer::ja)
         .Field("en", &LocalizedSpriteRenderer::en);
+    ComponentRegistry::Register<SoundManager>("SoundManager")
+        .Field("mixer", &SoundManager::mixer)
+        .Field("bgmList", &SoundManager::bgmList)
+        .Field("envList", &SoundManager::envList)
+        .Field("bgmIndex", &SoundManager::bgmIndex);
     ComponentRegistry::Register<Spinner>("Spinner").Field("rotateValue", &Spinner::rotateValue);
 }
 
