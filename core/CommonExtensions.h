@@ -19,6 +19,7 @@
 #include <optional>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -91,9 +92,15 @@ public:
     }
     // The first element with the smallest (largest) key; an empty sequence throws.
     template <class T, class F>
-    static const T& MinBy(const std::vector<T>& items, F key);
+    static const T& MinBy(const std::vector<T>& items, F key) {
+        return BestBy(
+            items, key, [](const auto& a, const auto& b) { return a < b; }, "MinBy");
+    }
     template <class T, class F>
-    static const T& MaxBy(const std::vector<T>& items, F key);
+    static const T& MaxBy(const std::vector<T>& items, F key) {
+        return BestBy(
+            items, key, [](const auto& a, const auto& b) { return b < a; }, "MaxBy");
+    }
     // Elements from `start` to the end; negative counts from the end. Out of range throws.
     template <class T>
     static std::vector<T> SliceFrom(const std::vector<T>& items, int start);
@@ -119,6 +126,9 @@ public:
 
 private:
     static int Index(int index, std::size_t count);
+    // The first element whose key no later element beats.
+    template <class T, class F, class Better>
+    static const T& BestBy(const std::vector<T>& items, F key, Better better, const char* what);
 };
 
 template <class T>
@@ -146,28 +156,15 @@ engine::Observable<T> CommonExtensions::HookError(engine::Observable<T> source,
     });
 }
 
-template <class T, class F>
-const T& CommonExtensions::MinBy(const std::vector<T>& items, F key) {
+template <class T, class F, class Better>
+const T& CommonExtensions::BestBy(const std::vector<T>& items, F key, Better better,
+                                  const char* what) {
     if (items.empty()) {
-        throw std::out_of_range("MinBy of an empty sequence");
+        throw std::out_of_range(std::string(what) + " of an empty sequence");
     }
     std::size_t best = 0;
     for (std::size_t i = 1; i < items.size(); ++i) {
-        if (key(items[i]) < key(items[best])) {
-            best = i;
-        }
-    }
-    return items[best];
-}
-
-template <class T, class F>
-const T& CommonExtensions::MaxBy(const std::vector<T>& items, F key) {
-    if (items.empty()) {
-        throw std::out_of_range("MaxBy of an empty sequence");
-    }
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < items.size(); ++i) {
-        if (key(items[best]) < key(items[i])) {
+        if (better(key(items[i]), key(items[best]))) {
             best = i;
         }
     }

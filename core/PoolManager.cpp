@@ -54,52 +54,47 @@ engine::Task<> PoolManager::Prewarm(engine::CancellationToken token, Pool& pool,
     }
 }
 
-void PoolManager::BindAnimatorSpeeds(Pool& pool, engine::GameObject& clone) {
-    auto animators = clone.GetComponentsInChildren<engine::AnimatorComponent>(true);
-    if (animators.empty()) {
+namespace {
+
+// Records each component's speed at creation and keeps it at that speed × the global time
+// scale for as long as the clone lives.
+template <class C, class Get, class Set>
+void BindSpeeds(engine::GameObject& clone, std::vector<std::pair<engine::Ref<C>, float>>& defaults,
+                engine::Component& owner, Get speedOf, Set setSpeed) {
+    auto components = clone.GetComponentsInChildren<C>(true);
+    if (components.empty()) {
         return;
     }
-    auto bound =
-        std::make_shared<std::vector<std::pair<engine::Ref<engine::AnimatorComponent>, float>>>();
-    for (auto* animator : animators) {
-        bound->emplace_back(animator, animator->Speed());
-        pool.defaultAnimSpeedMap.emplace_back(animator, animator->Speed());
+    auto bound = std::make_shared<std::vector<std::pair<engine::Ref<C>, float>>>();
+    for (C* c : components) {
+        bound->emplace_back(c, speedOf(*c));
+        defaults.emplace_back(c, speedOf(*c));
     }
-    const engine::Ref<engine::GameObject> owner(&clone);
+    const engine::Ref<engine::GameObject> alive(&clone);
     CommonExtensions::HookError<float>(ReactiveTimer::TimeScale.AsObservable())
-        .TakeWhile([owner](const float&) { return static_cast<bool>(owner); })
-        .Subscribe([bound](const float& scale) {
-            for (auto& [animator, speed] : *bound) {
-                if (animator) {
-                    animator->SetSpeed(speed * scale);
+        .TakeWhile([alive](const float&) { return static_cast<bool>(alive); })
+        .Subscribe([bound, setSpeed](const float& scale) {
+            for (auto& [component, speed] : *bound) {
+                if (component) {
+                    setSpeed(*component, speed * scale);
                 }
             }
         })
-        .AddTo(*this);
+        .AddTo(owner);
+}
+
+}  // namespace
+
+void PoolManager::BindAnimatorSpeeds(Pool& pool, engine::GameObject& clone) {
+    BindSpeeds<engine::AnimatorComponent>(
+        clone, pool.defaultAnimSpeedMap, *this, [](auto& a) { return a.Speed(); },
+        [](auto& a, float v) { a.SetSpeed(v); });
 }
 
 void PoolManager::BindParticleSpeeds(Pool& pool, engine::GameObject& clone) {
-    auto systems = clone.GetComponentsInChildren<engine::ParticleSystemComponent>(true);
-    if (systems.empty()) {
-        return;
-    }
-    auto bound = std::make_shared<
-        std::vector<std::pair<engine::Ref<engine::ParticleSystemComponent>, float>>>();
-    for (auto* system : systems) {
-        bound->emplace_back(system, system->SimulationSpeed());
-        pool.defaultPsSpeedMap.emplace_back(system, system->SimulationSpeed());
-    }
-    const engine::Ref<engine::GameObject> owner(&clone);
-    CommonExtensions::HookError<float>(ReactiveTimer::TimeScale.AsObservable())
-        .TakeWhile([owner](const float&) { return static_cast<bool>(owner); })
-        .Subscribe([bound](const float& scale) {
-            for (auto& [system, speed] : *bound) {
-                if (system) {
-                    system->SetSimulationSpeed(speed * scale);
-                }
-            }
-        })
-        .AddTo(*this);
+    BindSpeeds<engine::ParticleSystemComponent>(
+        clone, pool.defaultPsSpeedMap, *this, [](auto& p) { return p.SimulationSpeed(); },
+        [](auto& p, float v) { p.SetSimulationSpeed(v); });
 }
 
 const Pool* PoolManager::Find(const std::string& name) const {
