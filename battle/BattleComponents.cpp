@@ -1,0 +1,48 @@
+#include "battle/BattleComponents.h"
+
+#include "battle/CharaBehaviourTree.h"
+#include "battle/Character2.h"
+#include "battle/Emotion.h"
+#include "battle/LocalUnitRegistry.h"
+#include "battle/Scrum.h"
+#include "battle/StageNavSurface.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace game {
+
+void RegisterBattleComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<Character2>("Character2")
+        .Field("animator", &Character2::animator)
+        .Field("navMeshAgent", &Character2::navMeshAgent)
+        .Field("collider", &Character2::collider)
+        .Field("avatar", &Character2::avatar)
+        .Field("bodyRenderer", &Character2::bodyRenderer)
+        .Field("charaMaterials", &Character2::charaMaterials)
+        .Field("emotion", &Character2::emotion)
+        .Field("behaviourTree", &Character2::behaviourTree)
+        .Field("blackboard", &Character2::blackboard)
+        .Field("jumpForce", &Character2::jumpForce)
+        .Field("throwForce", &Character2::throwForce);
+    ComponentRegistry::Register<CharaBehaviourTree>("CharaBehaviourTree")
+        .Field("tree", &CharaBehaviourTree::tree);
+    ComponentRegistry::Register<Emotion>("Emotion");
+    ComponentRegistry::Register<Scrum>("Scrum").Field("navMeshAgent", &Scrum::navMeshAgent);
+    ComponentRegistry::Register<StageNavSurface>("StageNavSurface")
+        .Field("ringRadius", &StageNavSurface::ringRadius)
+        .Field("segments", &StageNavSurface::segments)
+        .Field("groundHalfSize", &StageNavSurface::groundHalfSize)
+        .Field("agentRadius", &StageNavSurface::agentRadius)
+        .Field("agentHeight", &StageNavSurface::agentHeight);
+    ComponentRegistry::Register<BuildNavMeshSurfaceOnStart>("BuildNavMeshSurfaceOnStart")
+        .Field("navMeshSurface", &BuildNavMeshSurfaceOnStart::navMeshSurface);
+    ComponentRegistry::Register<LocalUnitRegistry>("LocalUnitRegistry")
+        .Field("charaPrefabBases", &LocalUnitRegistry::charaPrefabBases)
+        .Field("cloneCharaNum", &LocalUnitRegistry::cloneCharaNum)
+        .Field("spawnRadius", &LocalUnitRegistry::spawnRadius)
+        .Field("seed", &LocalUnitRegistry::seed)
+        .Field("ownChara", &LocalUnitRegistry::ownChara);
+}
+
+}  // namespace game
