@@ -5,9 +5,13 @@
 
 namespace game {
 
-PlayerDataStore& DtoRecordBase::DataStore() { return PlayerDataStore::I(); }
+PlayerDataStore& DtoRecordBase::DataStore() {
+    return PlayerDataStore::I();
+}
 
-const std::string& MFlag::name() const { return TextSource::IsJapanese() ? nameJa : nameEn; }
+const std::string& MFlag::name() const {
+    return TextSource::IsJapanese() ? nameJa : nameEn;
+}
 
 std::optional<MFlag> PlayerFlag::mFlag() const {
     for (const MFlag& flag : DataStore().Flags) {
