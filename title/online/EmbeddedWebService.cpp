@@ -102,4 +102,9 @@ std::unique_ptr<EmbeddedWebService> ConfigureWebService(std::vector<std::string>
     return embedded;
 }
 
+std::unique_ptr<EmbeddedWebService> ConfigureWebService() {
+    std::vector<std::string> none;
+    return ConfigureWebService(none);
+}
+
 }  // namespace game

@@ -212,6 +212,19 @@ TEST_F(ApiClientTest, NoConnectionGivesStatusZeroAndAnEmptyBody) {
     EXPECT_EQ(me.error, "Api connection error : players/me : responseCode : 0 : ");
 }
 
+TEST_F(ApiClientTest, ARequestGivesUpAfterItsTimeOut) {
+    ScriptedServer server([](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        response.status = 204;
+    });
+    ApiClient& client = Client(server.BaseUrl());
+    EXPECT_EQ(client.TimeoutSeconds(), 10);
+    client.SetTimeoutSeconds(1);
+    NoContentResponse reply =
+        Await(client.Request<NoContentResponse>(RequestMethod::Get, "slow", {}, {}, [](auto) {}));
+    EXPECT_EQ(reply.error, "Api connection error : slow : responseCode : 0 : ");
+}
+
 TEST_F(ApiClientTest, RequestsIssuedInOneFrameRunOneAtATimeInOrderWithTheLatestToken) {
     int answered = 0;
     std::mutex mutex;
@@ -307,6 +320,12 @@ TEST_F(ApiClientTest, AReplyThatCantBeReadFaultsItsRequestAndTheQueueMovesOn) {
     // The faulted reply's token was not taken.
     EXPECT_FALSE(client.HasAuthToken());
     EXPECT_EQ(server.SeenRequests().back().Header("Authorization"), "");
+
+    // Nobody awaits a forgotten request: its fault goes to the log.
+    engine::LogCapture log;
+    client.RequestAndForget<NoContentResponse>(RequestMethod::Get, "version");
+    ASSERT_TRUE(PumpUntil([&] { return client.TicketQueue().empty(); }));
+    EXPECT_TRUE(AnyLineContains(log, "CurVersion 'abc' is not a version"));
 }
 
 TEST_F(ApiClientTest, BareArraysAndEmptyBodies) {
