@@ -1,8 +1,11 @@
 #include "ClientOptions.h"
+#include "core/CoreComponents.h"
+#include "core/Game.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Log.h"
+#include "engine/data/Prefs.h"
 #include "title/online/EmbeddedWebService.h"
 
 #include <cstdio>
@@ -22,8 +25,11 @@ int main(int argc, char** argv) {
     }
     try {
         engine::Application::SetHeadless(true);
-        auto webService = game::ConfigureWebService();
         engine::Engine engine;
+        game::RegisterCoreComponents();
+        engine::Prefs::SetPath(engine::Application::ConfigPath() / "prefs.json");
+        game::Game::Start();
+        auto webService = game::ConfigureWebService();
         if (!engine.LoadSceneNow("Start2")) {
             return 1;
         }

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/data/AtomicFile.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -352,14 +354,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
 
 std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(
     const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Fail(fmt::format("cannot read \"{0}\"", path.string()));
+    std::string error;
+    const auto text = ReadWholeFile(path, error);
+    if (!text) {
+        Fail(fmt::format("cannot read \"{0}\": {1}", path.string(), error));
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     try {
-        return Parse(text.str());
+        return Parse(*text);
     } catch (const AnimatorControllerError& error) {
         throw AnimatorControllerError(fmt::format("{0} ({1})", error.what(), path.string()));
     }

@@ -1,5 +1,7 @@
 #include "engine/bt/BehaviorTree.h"
 
+#include "engine/data/AtomicFile.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -214,14 +216,13 @@ std::unique_ptr<BehaviorTree> BehaviorTree::Parse(std::string_view text,
 std::unique_ptr<BehaviorTree> BehaviorTree::LoadFile(const std::filesystem::path& path,
                                                      const BehaviorRegistry& registry,
                                                      std::shared_ptr<Blackboard> blackboard) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Fail(fmt::format("cannot read \"{0}\"", path.string()));
+    std::string error;
+    const auto text = ReadWholeFile(path, error);
+    if (!text) {
+        Fail(fmt::format("cannot read \"{0}\": {1}", path.string(), error));
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     try {
-        return Parse(text.str(), registry, std::move(blackboard));
+        return Parse(*text, registry, std::move(blackboard));
     } catch (const BehaviorTreeError& error) {
         throw BehaviorTreeError(fmt::format("{0} ({1})", error.what(), path.string()));
     }

@@ -44,6 +44,10 @@ Engine::~Engine() {
         ComponentHost::TearDown(*root);
     }
     persistent_->roots_.clear();
+    // Modules go last-made first: a later one may lean on an earlier one.
+    while (!modules_.empty()) {
+        modules_.pop_back();
+    }
     FrameModules::Reset();
     current = nullptr;
 }

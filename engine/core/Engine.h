@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <typeindex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,13 @@ public:
     T* FindFirstObjectOfType() const;
     GameObject* FindObject(std::string_view name) const;
 
+    // A per-engine service of type T (a physics world, a navigation surface), made on first
+    // use with T's default constructor and freed after the scenes when the engine goes.
+    template <class T>
+    T& Module();
+    template <class T>
+    T* FindModule() const;
+
     int AddHook(FramePhase phase, std::function<void()> hook);
     void RemoveHook(int id);
 
@@ -110,6 +118,7 @@ private:
     void UnloadAllScenes();
     void ReplaceScenes(std::unique_ptr<Scene> scene);
 
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> modules_;
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<PendingLoad> pendingLoads_;
@@ -123,6 +132,27 @@ private:
     double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;
 };
+
+template <class T>
+T& Engine::Module() {
+    if (T* found = FindModule<T>()) {
+        return *found;
+    }
+    auto made = std::make_shared<T>();
+    T* raw = made.get();
+    modules_.emplace_back(typeid(T), std::move(made));
+    return *raw;
+}
+
+template <class T>
+T* Engine::FindModule() const {
+    for (const auto& [type, module] : modules_) {
+        if (type == typeid(T)) {
+            return static_cast<T*>(module.get());
+        }
+    }
+    return nullptr;
+}
 
 template <class T>
 T* Engine::FindFirstObjectOfType() const {

@@ -1,7 +1,8 @@
 #include "title/online/Records.h"
 
+#include "core/LangType.h"
+#include "core/LocalizationManager.h"
 #include "title/online/PlayerDataStore.h"
-#include "title/online/TextSource.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ PlayerDataStore& DtoRecordBase::DataStore() {
 }
 
 const std::string& MFlag::name() const {
-    return TextSource::IsJapanese() ? nameJa : nameEn;
+    return LocalizationManager::CurrentLang() == LangType::Japanese ? nameJa : nameEn;
 }
 
 std::optional<MFlag> PlayerFlag::mFlag() const {

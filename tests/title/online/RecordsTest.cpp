@@ -1,6 +1,7 @@
+#include "core/LocalizationManager.h"
+#include "title/online/DialogTexts.h"
 #include "title/online/PlayerDataStore.h"
 #include "title/online/Responses.h"
-#include "title/online/TextSource.h"
 #include "title/online/VersionNumber.h"
 
 #include "engine/data/JsonRecord.h"
@@ -61,11 +62,28 @@ TEST(RecordsTest, OwnedFlagsFindTheirMasterEntryInTheDataStore) {
     EXPECT_FALSE(owned.mFlag().has_value());
 
     // The name follows the language, also to an empty English name.
+    auto& language = LocalizationManager::I().Language;
+    language.SetValue(LangType::English);
     EXPECT_EQ(sakura.name(), "");
-    TextSource::Set({}, [] { return true; });
+    language.SetValue(LangType::Japanese);
     EXPECT_EQ(sakura.name(), "桜");
-    TextSource::Set({}, {});
+    LocalizationManager::ResetInstance();
     PlayerDataStore::ResetInstance();
+}
+
+TEST(DialogTextsTest, TextsFollowTheLanguage) {
+    auto& language = LocalizationManager::I().Language;
+    language.SetValue(LangType::English);
+    EXPECT_EQ(DialogTexts::NetworkErrorTitle(), "Connection Error");
+    language.SetValue(LangType::Japanese);
+    EXPECT_EQ(DialogTexts::NetworkErrorTitle(), "通信エラー");
+    for (const std::string& text :
+         {DialogTexts::NetworkErrorBody(), DialogTexts::TimeoutErrorBody(),
+          DialogTexts::MaintenanceTitle(), DialogTexts::MaintenanceBody(),
+          DialogTexts::UpdateTitle(), DialogTexts::UpdateBody()}) {
+        EXPECT_FALSE(text.empty());
+    }
+    LocalizationManager::ResetInstance();
 }
 
 TEST(VersionNumberTest, OnlyTwoToFourWholeNumbersAreAVersion) {

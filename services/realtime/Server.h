@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace services::realtime {
+
+inline constexpr std::uint16_t kDefaultPort = 5127;
+
+struct ServerOptions {
+    // Listening address for TCP and UDP: "127.0.0.1", "::1", "0.0.0.0", "::", ...
+    std::string bind = "127.0.0.1";
+    std::uint16_t port = kDefaultPort;  // 0 picks a free port; Start reports it
+    // Time-out of a client that has not set its own.
+    std::chrono::milliseconds defaultTimeout{30000};
+    // Persistent channels are read from here at start and written back; empty keeps none.
+    std::string saveFile;
+};
+
+struct ServerStats {
+    std::uint64_t framesIn = 0;
+    std::uint64_t framesOut = 0;
+    std::uint64_t peers = 0;
+    std::uint64_t channels = 0;
+    std::uint64_t dropped = 0;
+};
+
+// One real-time server: a TCP listener and a UDP socket on the same port, and the channels of
+// every client, all served by one thread.
+class Server {
+public:
+    explicit Server(ServerOptions options);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds both sockets and loads the save file. Throws std::system_error when the address
+    // can't be bound. Returns the bound port.
+    std::uint16_t Start();
+    // Serves on the calling thread until Stop.
+    void Run();
+    // Serves on a thread of its own until Stop (or destruction).
+    void RunInThread();
+    // Thread-safe. Closes every connection, writes the save file and ends Run.
+    void Stop();
+
+    std::uint16_t Port() const;
+    ServerStats Stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace services::realtime
