@@ -141,7 +141,8 @@ engine::Task<Exchange> Session::Send(std::shared_ptr<Session> self, RequestMetho
     self->http_->Send(std::move(request), [reply](engine::HttpResponse response) {
         reply.TrySetResult(std::move(response));
     });
-    engine::HttpResponse response = co_await reply.GetTask();
+    auto replied = reply.GetTask();
+    engine::HttpResponse response = co_await replied;
     if (auto* indicator = self->loadingIndicator.Get()) {
         indicator->SetActive(false);
     }
