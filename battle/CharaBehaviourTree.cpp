@@ -50,9 +50,8 @@ constexpr const char* kActions[] = {"ThrowOrThrown", "SearchTargetPoint", "SetNe
 engine::BehaviorRegistry CharaBehaviourTree::MakeRegistry(Character2& chara) {
     engine::BehaviorRegistry registry;
     for (const NamedQuery& c : kConditions) {
-        registry.RegisterCondition(c.name, [&chara, q = c.query](engine::LeafContext&) {
-            return (chara.*q)();
-        });
+        registry.RegisterCondition(
+            c.name, [&chara, q = c.query](engine::LeafContext&) { return (chara.*q)(); });
     }
     for (const char* name : kActions) {
         registry.RegisterAction(name, [&chara, action = std::string(name)](engine::LeafContext&) {

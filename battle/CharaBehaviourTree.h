@@ -23,9 +23,7 @@ public:
 
     // None until the object is created, or when the document could not be read.
     engine::BehaviorTree* Tree() const { return tree_.get(); }
-    engine::Blackboard* GetBlackboard() const {
-        return tree_ ? &tree_->GetBlackboard() : nullptr;
-    }
+    engine::Blackboard* GetBlackboard() const { return tree_ ? &tree_->GetBlackboard() : nullptr; }
 
     // Binds every condition and action name the character offers to `chara`.
     static engine::BehaviorRegistry MakeRegistry(Character2& chara);

@@ -9,9 +9,9 @@ enum class CharaState {
     Move = 2,
     Jump = 3,  // flying after a throw
     Down = 4,
-    Nage = 5,  // throwing
+    Nage = 5,    // throwing
     Kuzure = 6,  // being thrown
-    Lose = 7,  // rang out; final for the bout
+    Lose = 7,    // rang out; final for the bout
     Damage = 8,
     Kick = 9,
     BackAttacked = 10,

@@ -18,7 +18,9 @@ namespace game {
 
 using engine::Rx;
 
-bool Character2::IsOnline() { return Game::isOnline; }
+bool Character2::IsOnline() {
+    return Game::isOnline;
+}
 
 engine::NetworkView* Character2::View() const {
     return GetGameObject().GetComponent<engine::NetworkView>();
@@ -106,7 +108,8 @@ void Character2::OnNetworkStart() {
                         return;
                     }
                     const engine::NetworkView* v = chara->View();
-                    const engine::RealtimeValue* rank = v ? v->GetData(kPlayerRankDataKey) : nullptr;
+                    const engine::RealtimeValue* rank =
+                        v ? v->GetData(kPlayerRankDataKey) : nullptr;
                     const int value = rank ? rank->AsInt() : 0;
                     // A rank of 0 means none has been set yet; it never overwrites a known one.
                     if (value > 0 && value != chara->playerRank.Value()) {
@@ -135,7 +138,8 @@ void Character2::OnDestroy() {
 void Character2::OnRankChanged(int rank) {
     if (IsOnline() && IsMine()) {
         if (const engine::NetworkView* view = View()) {
-            view->SetData(kPlayerRankDataKey, engine::RealtimeValue(static_cast<std::int32_t>(rank)));
+            view->SetData(kPlayerRankDataKey,
+                          engine::RealtimeValue(static_cast<std::int32_t>(rank)));
         }
     }
     mass = static_cast<float>(16 - rank) * 0.0625f + 1.0f;
@@ -199,10 +203,14 @@ bool Character2::HasMovingVelocity() const {
     return glm::dot(v, v) > 0.1f;
 }
 
-bool Character2::IsOwnCharacter() const { IUnitRegistry* units = UnitManager();
-    return units && units->OwnChara() == this; }
+bool Character2::IsOwnCharacter() const {
+    IUnitRegistry* units = UnitManager();
+    return units && units->OwnChara() == this;
+}
 
-bool Character2::IsAutoPlay() const { return IsOnline() && Game::IsHeadless(); }
+bool Character2::IsAutoPlay() const {
+    return IsOnline() && Game::IsHeadless();
+}
 
 engine::NavMeshAgent* Character2::ScrumAgent() const {
     const Scrum* scrum = currentScrum.Value().Get();
@@ -223,8 +231,8 @@ void Character2::Activate(const std::string& nicknameArg, int flagId, bool fromR
     WaitAndActivate(RoutineToken(), nicknameArg, flagId).Forget();
 }
 
-engine::Task<> Character2::WaitAndActivate(engine::CancellationToken token,
-                                           std::string nicknameArg, int flagId) {
+engine::Task<> Character2::WaitAndActivate(engine::CancellationToken token, std::string nicknameArg,
+                                           int flagId) {
     co_await engine::Wait::Until([this] {
         const Character2* own = UnitManager() ? UnitManager()->OwnChara() : nullptr;
         return own && !own->isInit();

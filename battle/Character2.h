@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/CharaState.h"
 #include "battle/CharaRpc.h"
+#include "battle/CharaState.h"
 #include "battle/Scrum.h"
 #include "battle/Throwable.h"
 
@@ -50,7 +50,7 @@ public:
     engine::Ref<engine::BoxCollider> collider;  // the contact trigger
     engine::Ref<engine::GameObject> avatar;     // the visible model; its local height is the hop
     engine::Ref<engine::GameObject> bodyRenderer;
-    std::string charaMaterials;  // resource path of the model's material set
+    std::string charaMaterials;               // resource path of the model's material set
     std::shared_ptr<engine::Prefab> emotion;  // the emote bubble template
     engine::Ref<CharaBehaviourTree> behaviourTree;
     // The component that holds the tree's variables; the character's own code leaves it alone.

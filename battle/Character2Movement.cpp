@@ -194,7 +194,9 @@ void Character2::ResetMoveTriggers() {
     ResetTrigger(kToRun);
 }
 
-void Character2::SetWalkOrRun() { SetTrigger(IsHolding() ? kToWalk : kToRun); }
+void Character2::SetWalkOrRun() {
+    SetTrigger(IsHolding() ? kToWalk : kToRun);
+}
 
 float Character2::SqrDistanceToNextMovePos() const {
     const glm::vec3 p = GetTransform().Position();
@@ -260,13 +262,14 @@ void Character2::FaceTowards(const glm::vec3& point) {
 void Character2::PunchScale(float strength, float duration, int vibrato) {
     engine::Ref<engine::GameObject> self(&GetGameObject());
     const glm::vec3 restore = defaultScale;
-    engine::Tweens::Punch([self] { return self ? self->GetTransform().LocalScale() : glm::vec3(1.0f); },
-                          [self](const glm::vec3& s) {
-                              if (self) {
-                                  self->GetTransform().SetLocalScale(s);
-                              }
-                          },
-                          glm::vec3(strength), duration, vibrato, 1.0f)
+    engine::Tweens::Punch(
+        [self] { return self ? self->GetTransform().LocalScale() : glm::vec3(1.0f); },
+        [self](const glm::vec3& s) {
+            if (self) {
+                self->GetTransform().SetLocalScale(s);
+            }
+        },
+        glm::vec3(strength), duration, vibrato, 1.0f)
         ->SetLink([self] { return static_cast<bool>(self); })
         .OnComplete([self, restore] {
             if (self) {

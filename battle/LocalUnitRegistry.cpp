@@ -88,6 +88,8 @@ std::vector<Character2*> LocalUnitRegistry::Units() const {
     return out;
 }
 
-void LocalUnitRegistry::Add(Character2& chara) { unitList_.emplace_back(&chara); }
+void LocalUnitRegistry::Add(Character2& chara) {
+    unitList_.emplace_back(&chara);
+}
 
 }  // namespace game

@@ -4,7 +4,6 @@
 
 #include "battle/LocalUnitRegistry.h"
 
-
 #include <cmath>
 
 namespace game::testing {

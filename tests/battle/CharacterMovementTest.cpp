@@ -204,7 +204,7 @@ TEST_F(CharacterMovementTest, HopHeightFollowsForceMassAndTime) {
         float force;
         float height;
     } cases[] = {
-        {16, 0.1f, 8.0f, 1.3f},   // 16 x 0.1 - 30 x 0.01
+        {16, 0.1f, 8.0f, 1.3f},  // 16 x 0.1 - 30 x 0.01
         {1, 0.1f, 8.0f, 16.0f / 1.9375f * 0.1f - 0.3f},
         {16, 0.25f, 8.0f, 4.0f - 1.875f},
         {16, 1.0f, 8.0f, 0.0f},  // past the landing: never below 0

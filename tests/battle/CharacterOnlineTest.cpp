@@ -63,14 +63,14 @@ TEST_F(CharacterOnlineTest, OwnerSendsSnappedMovesAndNothingForPointsOffTheMesh)
     });
     std::vector<engine::RealtimeValues> heard;
     engine::NetworkObject remote;
-    peer_.RegisterCreation(101, [&](engine::NetworkObject network, const std::string&,
-                                    const engine::RealtimeValues&) {
-        remote = network;
-        network.OnRpc(static_cast<std::int32_t>(CharaRpc::SetNextMovePosition),
-                      [&](const engine::RpcInfo&, const engine::RealtimeValues& args) {
-                          heard.push_back(args);
-                      });
-    });
+    peer_.RegisterCreation(
+        101, [&](engine::NetworkObject network, const std::string&, const engine::RealtimeValues&) {
+            remote = network;
+            network.OnRpc(static_cast<std::int32_t>(CharaRpc::SetNextMovePosition),
+                          [&](const engine::RpcInfo&, const engine::RealtimeValues& args) {
+                              heard.push_back(args);
+                          });
+        });
 
     engine::ChannelId joined = 0;
     engine::RealtimeListener listener;
