@@ -77,25 +77,23 @@ std::shared_ptr<engine::Prefab> LoadTemplate(const std::string& path) {
 
 void BattleEventReceiver::RegisterCreationCalls(engine::RealtimeClient& client) {
     client.RegisterCreation(
-        RoomProtocol::kMakeCharacterCall,
-        [](engine::NetworkObject network, const std::string& path,
-           const engine::RealtimeValues& args) {
+        RoomProtocol::kMakeCharacterCall, [](engine::NetworkObject network, const std::string& path,
+                                             const engine::RealtimeValues& args) {
             if (BattleEventReceiver* receiver = LiveReceiver()) {
                 receiver->MakeCharacter(std::move(network), path, args);
             } else {
                 Debug::LogError("!! refused creation of '{0}': no battle scene", path);
             }
         });
-    client.RegisterCreation(RoomProtocol::kMakeCPlayerCall,
-                            [](engine::NetworkObject network, const std::string& path,
-                               const engine::RealtimeValues&) {
-                                if (BattleEventReceiver* receiver = LiveReceiver()) {
-                                    receiver->MakeCPlayer(std::move(network), path);
-                                } else {
-                                    Debug::LogError("!! refused creation of '{0}': no battle scene",
-                                                    path);
-                                }
-                            });
+    client.RegisterCreation(
+        RoomProtocol::kMakeCPlayerCall,
+        [](engine::NetworkObject network, const std::string& path, const engine::RealtimeValues&) {
+            if (BattleEventReceiver* receiver = LiveReceiver()) {
+                receiver->MakeCPlayer(std::move(network), path);
+            } else {
+                Debug::LogError("!! refused creation of '{0}': no battle scene", path);
+            }
+        });
 }
 
 engine::Observable<Character2*> BattleEventReceiver::OnMakeCharacter() {
@@ -106,7 +104,9 @@ engine::Observable<CPlayer*> BattleEventReceiver::OnMakeCPlayer() {
     return StreamOf(CPlayerStream());
 }
 
-bool BattleEventReceiver::HasSpawnStreams() { return CharacterStream() && CPlayerStream(); }
+bool BattleEventReceiver::HasSpawnStreams() {
+    return CharacterStream() && CPlayerStream();
+}
 
 engine::RealtimeClient& BattleEventReceiver::Client() {
     return engine::NetworkService::Current().Client();
@@ -263,8 +263,7 @@ engine::GameObject* BattleEventReceiver::MakeCPlayer(engine::NetworkObject netwo
     if (!prefab) {
         return nullptr;
     }
-    engine::GameObject* made = engine::Instantiate(*prefab, glm::vec3(0.0f),
-                                                   glm::quat(1, 0, 0, 0));
+    engine::GameObject* made = engine::Instantiate(*prefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     CPlayer* player = made ? made->GetComponent<CPlayer>() : nullptr;
     if (!player) {
         Debug::LogError("!! refused creation of '{0}': the template has no room player", path);
@@ -327,10 +326,10 @@ std::optional<BattleEventReceiver::OwnSpawn> BattleEventReceiver::PrepareOwnChar
 }
 
 void BattleEventReceiver::SpawnOwnCharacter(const OwnSpawn& spawn) {
-    Client().CreateObject(static_cast<engine::ChannelId>(Game::channelId),
-                          RoomProtocol::kMakeCharacterCall, spawn.path, false,
-                          {engine::RealtimeValue(spawn.materialIndex),
-                           RoomProtocol::ToValue(spawn.position)});
+    Client().CreateObject(
+        static_cast<engine::ChannelId>(Game::channelId), RoomProtocol::kMakeCharacterCall,
+        spawn.path, false,
+        {engine::RealtimeValue(spawn.materialIndex), RoomProtocol::ToValue(spawn.position)});
 }
 
 void BattleEventReceiver::SpawnRoomPlayer() {
@@ -408,8 +407,10 @@ void BattleEventReceiver::StartIdleCheck() {
             // Only an unbroken minute alone counts: any change ends the running wait.
             aloneWait_.Set(engine::Disposable{});
             if (count == 1) {
-                aloneWait_.Set(engine::Rx::Timer(kAloneSeconds).Subscribe(
-                    [this](const std::int64_t&) { LeaveIfAlone(); }));
+                aloneWait_.Set(
+                    engine::Rx::Timer(kAloneSeconds).Subscribe([this](const std::int64_t&) {
+                        LeaveIfAlone();
+                    }));
             }
         })
         .AddTo(*this);

@@ -49,7 +49,9 @@ void BattleUnitManager::Awake() {
     }
 }
 
-void BattleUnitManager::Start() { UnitSetupRoutine(RoutineToken()).Forget(); }
+void BattleUnitManager::Start() {
+    UnitSetupRoutine(RoutineToken()).Forget();
+}
 
 void BattleUnitManager::OnDestroy() {
     onCharaJoined.OnCompleted();

@@ -26,9 +26,13 @@ glm::vec3 RandomGroundPoint(float radius) {
     return CommonExtensions::WithoutY(p * radius);
 }
 
-engine::RealtimeClient& Client() { return engine::NetworkService::Current().Client(); }
+engine::RealtimeClient& Client() {
+    return engine::NetworkService::Current().Client();
+}
 
-engine::ChannelId Channel() { return static_cast<engine::ChannelId>(Game::channelId); }
+engine::ChannelId Channel() {
+    return static_cast<engine::ChannelId>(Game::channelId);
+}
 
 }  // namespace
 
@@ -65,8 +69,8 @@ void ObstacleManager::LoadObstacleFromChannelData() {
     for (int i = 0; i < obstacleNum; ++i) {
         const engine::RealtimeValue* nameValue =
             Client().GetChannelData(Channel(), RoomProtocol::ObstacleNameKey(dataKeyPrefix, i));
-        const engine::RealtimeValue* positionValue = Client().GetChannelData(
-            Channel(), RoomProtocol::ObstaclePositionKey(dataKeyPrefix, i));
+        const engine::RealtimeValue* positionValue =
+            Client().GetChannelData(Channel(), RoomProtocol::ObstaclePositionKey(dataKeyPrefix, i));
         const std::string name = nameValue ? nameValue->AsString() : std::string();
         const engine::RealtimeVec3 raw =
             positionValue ? positionValue->AsVec3() : engine::RealtimeVec3{};
@@ -104,15 +108,14 @@ void ObstacleManager::ReloadObstaclesOnData() {
         return;
     }
     const std::string prefix = dataKeyPrefix;
-    reload_.Set(receiver->onSetChannelData.AsObservable()
-                    .Where([prefix](const ChannelDataChange& change) {
-                        return change.key.find(prefix) != std::string::npos;
-                    })
-                    .First()
-                    .DelayFrame(1)
-                    .Subscribe([this](const ChannelDataChange&) {
-                        LoadObstacleFromChannelData();
-                    }));
+    reload_.Set(
+        receiver->onSetChannelData.AsObservable()
+            .Where([prefix](const ChannelDataChange& change) {
+                return change.key.find(prefix) != std::string::npos;
+            })
+            .First()
+            .DelayFrame(1)
+            .Subscribe([this](const ChannelDataChange&) { LoadObstacleFromChannelData(); }));
 }
 
 engine::GameObject* ObstacleManager::SpawnObstacle(const engine::Prefab& prefab,
