@@ -1,8 +1,10 @@
 #include "battle/BattleComponents.h"
 
+#include "battle/BattleFxServices.h"
 #include "battle/CharaBehaviourTree.h"
 #include "battle/Character2.h"
 #include "battle/LocalUnitRegistry.h"
+#include "battle/MatchComponents.h"
 #include "battle/PresentationComponents.h"
 #include "battle/Scrum.h"
 #include "battle/StageNavSurface.h"
@@ -28,6 +30,7 @@ void RegisterBattleComponents() {
     ComponentRegistry::Register<CharaBehaviourTree>("CharaBehaviourTree")
         .Field("tree", &CharaBehaviourTree::tree);
     RegisterPresentationComponents();
+    ComponentRegistry::Register<BattleFxServices>("BattleFxServices");
     ComponentRegistry::Register<Scrum>("Scrum")
         .Field("navMeshAgent", &Scrum::navMeshAgent)
         .Field("rotateTime", &Scrum::rotateTime)
@@ -45,8 +48,8 @@ void RegisterBattleComponents() {
         .Field("cloneCharaNum", &LocalUnitRegistry::cloneCharaNum)
         .Field("spawnRadius", &LocalUnitRegistry::spawnRadius)
         .Field("seed", &LocalUnitRegistry::seed)
-        .Field("ownChara", &LocalUnitRegistry::ownChara)
-        .Field("scrumBase", &LocalUnitRegistry::scrumBase);
+        .Field("ownChara", &LocalUnitRegistry::ownChara);
+    RegisterMatchComponents();
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "battle/LocalUnitRegistry.h"
 
 #include "battle/Character2.h"
-#include "battle/Scrum.h"
 #include "core/Game.h"
 
 #include "engine/core/GameObject.h"
@@ -21,9 +20,6 @@ float NextUnit(std::uint32_t& state) {
 }  // namespace
 
 void LocalUnitRegistry::Awake() {
-    if (scrumBase) {
-        scrums_.FillPool(*scrumBase);
-    }
     if (Game::isOnline) {
         return;
     }
@@ -87,16 +83,6 @@ std::vector<Character2*> LocalUnitRegistry::Units() const {
     for (const auto& unit : unitList_) {
         if (Character2* c = unit.Get()) {
             out.push_back(c);
-        }
-    }
-    return out;
-}
-
-std::vector<Scrum*> LocalUnitRegistry::ScrumList() const {
-    std::vector<Scrum*> out;
-    for (const auto& scrum : scrums_.scrumList) {
-        if (Scrum* s = scrum.Get()) {
-            out.push_back(s);
         }
     }
     return out;

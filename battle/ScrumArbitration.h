@@ -46,9 +46,12 @@ public:
     static constexpr float kRequestWindow = 1.2f;
     static constexpr int kPoolSize = 10;
 
-    explicit ScrumArbitration(engine::Component& host) : host_(&host) {}
+    // Pairs over `pool`, the registry's list of scrums, which outlives it.
+    ScrumArbitration(engine::Component& host, std::vector<engine::Ref<Scrum>>& pool)
+        : scrumList(pool), host_(&host) {}
 
-    // Makes `count` inactive scrums from `scrumBase`; a template without a scrum is an error.
+    // Adds `count` inactive scrums made from `scrumBase` to the pool; a template without a
+    // scrum is an error.
     void FillPool(const engine::Prefab& scrumBase, int count = kPoolSize);
 
     // `requester`, standing at `position`, asks for a scrum with `target`.
@@ -60,7 +63,7 @@ public:
     Scrum* FreeScrum() const;
     static bool IsFreeScrum(const Scrum& scrum);
 
-    std::vector<engine::Ref<Scrum>> scrumList;      // the pool, in creation order
+    std::vector<engine::Ref<Scrum>>& scrumList;     // the pool, in creation order
     std::vector<ScrumRequestSet> scrumRequestList;  // pending, oldest first
 
 private:

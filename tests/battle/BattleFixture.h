@@ -9,6 +9,7 @@
 #include "battle/Character2.h"
 #include "battle/StageNavSurface.h"
 #include "battle/UnitRegistry.h"
+#include "core/CoreComponents.h"
 #include "core/Game.h"
 
 #include "engine/anim/AnimComponents.h"
@@ -43,6 +44,7 @@ protected:
         engine::RegisterPhysicsComponents();
         engine::RegisterNavComponents();
         engine::RegisterAnimComponents();
+        RegisterCoreComponents();
         RegisterBattleComponents();
         savedOnline_ = Game::isOnline;
         Game::isOnline = false;

@@ -9,7 +9,6 @@
 #include "battle/Scrum.h"
 #include "battle/ScrumArbitration.h"
 #include "battle/SoundEffects.h"
-#include "core/CoreComponents.h"
 
 #include "engine/data/Log.h"
 
@@ -22,7 +21,8 @@ namespace game::testing {
 
 class GrappleUnits : public TestUnits {
 public:
-    ScrumArbitration arbitration{*this};
+    std::vector<engine::Ref<Scrum>> pool;
+    ScrumArbitration arbitration{*this, pool};
     void ScrumRequest(Character2& requester, const glm::vec3& position,
                       Character2& target) override {
         arbitration.ScrumRequest(requester, position, target);
@@ -76,11 +76,6 @@ public:
 
 class GrappleFixture : public BattleFixture {
 protected:
-    void SetUp() override {
-        BattleFixture::SetUp();
-        RegisterCoreComponents();
-    }
-
     // A battle scene whose registry pairs requests over `scrums` pooled scrums.
     void MakeGrappleScene(int scrums = ScrumArbitration::kPoolSize) {
         engine.CreateScene("Battle2");
