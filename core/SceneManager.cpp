@@ -17,7 +17,10 @@ struct ChangeGuard {
 
 // Waits for a scene load to finish; false (with the error logged) when it failed.
 engine::Task<bool> Load(std::shared_ptr<engine::AsyncOperation> operation, std::string sceneName) {
-    co_await engine::Wait::Until([operation] { return operation->IsDone(); });
+    // The wait holds a plain pointer: the parameter keeps the operation alive, and a handle
+    // copied into a temporary awaitable is not safe with every compiler this builds with.
+    const engine::AsyncOperation* pending = operation.get();
+    co_await engine::Wait::Until([pending] { return pending->IsDone(); });
     if (operation->Failed()) {
         engine::Debug::LogError("!! ChangeScene : could not load {0} : {1}", sceneName,
                                 operation->Error());
