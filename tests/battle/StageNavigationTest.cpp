@@ -2,6 +2,8 @@
 // its edge, and agents walking, pushed, warped and routed over it.
 #include "BattleFixture.h"
 
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
 #include "engine/nav/NavScene.h"
 
 namespace game::testing {
@@ -11,9 +13,21 @@ class StageNavigationTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        // Online, the registry leaves the stage to the players who join; none join here.
-        Game::isOnline = true;
-        ASSERT_TRUE(engine.LoadSceneNow("Battle2"));
+        // Only the stage of the battle scene, as its document describes it: the match around
+        // it would bring characters or, online and unconnected, leave for the title at once.
+        const auto text = engine::Resources::ReadText("Scenes/Battle2", ".json");
+        ASSERT_TRUE(text);
+        const auto document = engine::Json::parse(*text);
+        engine::Json stage;
+        for (const auto& object : document["objects"]) {
+            if (object.value("name", std::string()) == "Stage") {
+                stage = object;
+            }
+        }
+        ASSERT_TRUE(stage.is_object()) << "Battle2 has a Stage object";
+        engine.CreateScene("Battle2");
+        ASSERT_NE(engine::Instantiate(*engine::Prefab::FromJson({{"kind", "prefab"}, {"root", stage}})),
+                  nullptr);
         Step();
         ASSERT_TRUE(engine::NavScene::Current().IsBuilt()) << "built when the scene starts";
     }
