@@ -3,6 +3,7 @@
 #include "battle/CharaBehaviourTree.h"
 #include "battle/Character2.h"
 #include "battle/LocalUnitRegistry.h"
+#include "battle/MatchComponents.h"
 #include "battle/PresentationComponents.h"
 #include "battle/Scrum.h"
 #include "battle/StageNavSurface.h"
@@ -47,6 +48,7 @@ void RegisterBattleComponents() {
         .Field("seed", &LocalUnitRegistry::seed)
         .Field("ownChara", &LocalUnitRegistry::ownChara)
         .Field("scrumBase", &LocalUnitRegistry::scrumBase);
+    RegisterMatchComponents();
 }
 
 }  // namespace game

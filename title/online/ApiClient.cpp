@@ -15,7 +15,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <mutex>
 #include <random>
 
 namespace game {
@@ -26,8 +25,12 @@ constexpr std::string_view kRedacted = "[redacted]";
 constexpr std::string_view kFileScheme = "file://";
 
 // The authentication reply is the player's credentials, whole; elsewhere only these members.
-bool IsSecretPath(std::string_view path) { return path == ApiPaths::PlayersAuth; }
-bool IsSecretMember(std::string_view name) { return name == "serialId" || name == "token"; }
+bool IsSecretPath(std::string_view path) {
+    return path == ApiPaths::PlayersAuth;
+}
+bool IsSecretMember(std::string_view name) {
+    return name == "serialId" || name == "token";
+}
 
 bool RedactMembers(nlohmann::json& value) {
     bool changed = false;
@@ -109,8 +112,9 @@ void Session::Leave(const std::string& ticket) {
 engine::Task<Exchange> Session::Send(std::shared_ptr<Session> self, RequestMethod method,
                                      std::string url, std::string path, engine::FormFields form,
                                      std::string ticket) {
-    co_await engine::Wait::Until(
-        [&self, &ticket] { return !self->ticketQueue.empty() && self->ticketQueue.front() == ticket; });
+    co_await engine::Wait::Until([&self, &ticket] {
+        return !self->ticketQueue.empty() && self->ticketQueue.front() == ticket;
+    });
 
     if (self->settings.baseUrl.find(kFileScheme) != std::string::npos) {
         method = RequestMethod::Get;
@@ -134,9 +138,11 @@ engine::Task<Exchange> Session::Send(std::shared_ptr<Session> self, RequestMetho
         indicator->SetActive(true);
     }
     engine::TaskCompletionSource<engine::HttpResponse> reply;
-    self->http_->Send(std::move(request),
-                      [reply](engine::HttpResponse response) { reply.TrySetResult(std::move(response)); });
-    engine::HttpResponse response = co_await reply.GetTask();
+    self->http_->Send(std::move(request), [reply](engine::HttpResponse response) {
+        reply.TrySetResult(std::move(response));
+    });
+    auto replied = reply.GetTask();
+    engine::HttpResponse response = co_await replied;
     if (auto* indicator = self->loadingIndicator.Get()) {
         indicator->SetActive(false);
     }
@@ -166,9 +172,8 @@ std::string Session::ConnectionError(const Exchange& exchange) {
 }
 
 void Session::Unreadable(const Exchange& exchange, const std::string& why) {
-    throw ApiReplyError(
-        fmt::format("the reply of {0} (status {1}) can't be read: {2}", exchange.path,
-                    exchange.status, why));
+    throw ApiReplyError(fmt::format("the reply of {0} (status {1}) can't be read: {2}",
+                                    exchange.path, exchange.status, why));
 }
 
 void Session::ApplyHeaders(ReponseBase& record, const Exchange& exchange) {
@@ -205,6 +210,8 @@ void LogError(std::exception_ptr error) {
 
 ApiClient::ApiClient() : session_(std::make_shared<api_detail::Session>()) {}
 
-void ApiClient::Configure(WebSettings settings) { session_->settings = std::move(settings); }
+void ApiClient::Configure(WebSettings settings) {
+    session_->settings = std::move(settings);
+}
 
 }  // namespace game

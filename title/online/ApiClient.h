@@ -173,8 +173,11 @@ private:
                                ErrorCallback onError) {
         std::string url = session->BuildUrl(path);
         api_detail::TicketHold hold(session, session->Enter());
-        api_detail::Exchange exchange = co_await api_detail::Session::Send(
-            session, method, std::move(url), path, std::move(form), hold.Ticket());
+        // The task is held in a local rather than awaited as a temporary: GCC 12 can destroy
+        // the temporaries of a co_await expression twice.
+        auto sending = api_detail::Session::Send(session, method, std::move(url), path,
+                                                 std::move(form), hold.Ticket());
+        api_detail::Exchange exchange = co_await sending;
         T record{};
         if (exchange.Succeeded()) {
             auto read = engine::FromJson<T>(exchange.text);

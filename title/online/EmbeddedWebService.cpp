@@ -20,7 +20,9 @@ namespace game {
 namespace {
 
 // 16 random bytes as hex: 32 letters and digits, as the service wants.
-std::string NewMagic() { return services::web::RandomHex(16); }
+std::string NewMagic() {
+    return services::web::RandomHex(16);
+}
 
 std::string StoredMagic(const std::filesystem::path& file) {
     std::string error;
@@ -33,7 +35,8 @@ std::string StoredMagic(const std::filesystem::path& file) {
     }
     auto doc = engine::ParseJson(*text);
     if (!doc || !doc.Value().is_object()) {
-        throw std::runtime_error(file.string() + " is not a JSON object; move it away to start afresh");
+        throw std::runtime_error(file.string() +
+                                 " is not a JSON object; move it away to start afresh");
     }
     auto it = doc.Value().find("magic");
     return it != doc.Value().end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -80,7 +83,9 @@ EmbeddedWebService::EmbeddedWebService(std::filesystem::path folder,
 
 EmbeddedWebService::~EmbeddedWebService() = default;
 
-std::string EmbeddedWebService::BaseUrl() const { return service_->BaseUrl(); }
+std::string EmbeddedWebService::BaseUrl() const {
+    return service_->BaseUrl();
+}
 
 std::unique_ptr<EmbeddedWebService> ConfigureWebService(std::vector<std::string>& args) {
     WebSettings settings = WebSettings::Load(WebSettings::DefaultFile(), args);
@@ -91,11 +96,15 @@ std::unique_ptr<EmbeddedWebService> ConfigureWebService(std::vector<std::string>
             engine::Resources::Root() / "web" / "flags.json", settings.magic);
         settings.baseUrl = embedded->BaseUrl();
         settings.magic = embedded->Magic();
-        engine::Debug::Log("web service: running the reference service at {0}",
-                           settings.baseUrl);
+        engine::Debug::Log("web service: running the reference service at {0}", settings.baseUrl);
     }
     ApiClient::I().Configure(std::move(settings));
     return embedded;
+}
+
+std::unique_ptr<EmbeddedWebService> ConfigureWebService() {
+    std::vector<std::string> none;
+    return ConfigureWebService(none);
 }
 
 }  // namespace game

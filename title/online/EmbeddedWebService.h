@@ -41,5 +41,7 @@ private:
 // base address, the reference service started here with its data in the application's data
 // folder. The returned service (none when a base address was given) must outlive the run.
 std::unique_ptr<EmbeddedWebService> ConfigureWebService(std::vector<std::string>& args);
+// The same from the settings file alone.
+std::unique_ptr<EmbeddedWebService> ConfigureWebService();
 
 }  // namespace game

@@ -10,7 +10,7 @@ namespace game {
 // return the same one.
 class GamePlayerStatus : public Singleton<GamePlayerStatus> {
 public:
-    static PlayerStatus& PlayerStatus() { return I().playerStatus_; }
+    static game::PlayerStatus& PlayerStatus() { return I().playerStatus_; }
 
 private:
     friend class Singleton<GamePlayerStatus>;

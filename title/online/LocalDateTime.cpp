@@ -56,15 +56,15 @@ LocalDateTime LocalDateTime::Now() {
     const std::time_t seconds = duration_cast<std::chrono::seconds>(sinceEpoch).count();
     std::tm local{};
     localtime_r(&seconds, &local);
-    const auto ticks = duration_cast<duration<std::int64_t, std::ratio<1, kTicksPerSecond>>>(
-                           sinceEpoch)
-                           .count();
+    const auto ticks =
+        duration_cast<duration<std::int64_t, std::ratio<1, kTicksPerSecond>>>(sinceEpoch).count();
     return LocalDateTime{kUnixEpochTicks + ticks +
                          static_cast<std::int64_t>(local.tm_gmtoff) * kTicksPerSecond};
 }
 
 LocalDateTime LocalDateTime::AddMinutes(double minutes) const {
-    return LocalDateTime{ticks + static_cast<std::int64_t>(std::llround(minutes * kTicksPerMinute))};
+    return LocalDateTime{ticks +
+                         static_cast<std::int64_t>(std::llround(minutes * kTicksPerMinute))};
 }
 
 double LocalDateTime::MinutesSince(LocalDateTime earlier) const {

@@ -1,13 +1,18 @@
 #include "title/online/Records.h"
 
+#include "core/LangType.h"
+#include "core/LocalizationManager.h"
 #include "title/online/PlayerDataStore.h"
-#include "title/online/TextSource.h"
 
 namespace game {
 
-PlayerDataStore& DtoRecordBase::DataStore() { return PlayerDataStore::I(); }
+PlayerDataStore& DtoRecordBase::DataStore() {
+    return PlayerDataStore::I();
+}
 
-const std::string& MFlag::name() const { return TextSource::IsJapanese() ? nameJa : nameEn; }
+const std::string& MFlag::name() const {
+    return LocalizationManager::CurrentLang() == LangType::Japanese ? nameJa : nameEn;
+}
 
 std::optional<MFlag> PlayerFlag::mFlag() const {
     for (const MFlag& flag : DataStore().Flags) {

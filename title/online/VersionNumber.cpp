@@ -10,8 +10,8 @@ std::optional<VersionNumber> VersionNumber::Parse(std::string_view text) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t dot = text.find('.', start);
-        const std::string_view part =
-            text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const std::string_view part = text.substr(
+            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (count == version.parts_.size() || part.empty()) {
             return std::nullopt;
         }

@@ -1,9 +1,9 @@
 #include "title/online/ApiClient.h"
 
+#include "tests/title/online/OnlineTestSupport.h"
 #include "title/online/ApiPaths.h"
 #include "title/online/DialogTexts.h"
 #include "title/online/PlayerDataStore.h"
-#include "tests/title/online/OnlineTestSupport.h"
 
 #include "engine/async/TaskScheduler.h"
 #include "engine/core/Engine.h"
@@ -77,8 +77,8 @@ protected:
         return Client(service_->BaseUrl());
     }
     PlayersAuthResponse Authenticate(ApiClient& client, const std::string& magic = kMagic) {
-        return Await(client.Request<PlayersAuthResponse>(
-            RequestMethod::Post, ApiPaths::PlayersAuth, {{"serialId", ""}, {"magic", magic}}));
+        return Await(client.Request<PlayersAuthResponse>(RequestMethod::Post, ApiPaths::PlayersAuth,
+                                                         {{"serialId", ""}, {"magic", magic}}));
     }
 
     std::filesystem::path folder_;
@@ -96,8 +96,8 @@ TEST_F(ReferenceServiceTest, TheTokenOfTheAuthReplyTravelsWithTheNextRequestsAnd
     EXPECT_TRUE(client.HasAuthToken());
 
     // The service answers players/me only for the token it gave.
-    PlayerMeResponse me = Await(client.Request<PlayerMeResponse>(RequestMethod::Get,
-                                                                 ApiPaths::PlayersMe));
+    PlayerMeResponse me =
+        Await(client.Request<PlayerMeResponse>(RequestMethod::Get, ApiPaths::PlayersMe));
     ASSERT_FALSE(me.IsError()) << me.error;
     ASSERT_TRUE(me.player.has_value());
     EXPECT_EQ(me.player->serialId, auth.serialId);
@@ -207,10 +207,22 @@ TEST_F(ApiClientTest, NoConnectionGivesStatusZeroAndAnEmptyBody) {
         base = gone.BaseUrl();
     }
     ApiClient& client = Client(base);
-    PlayerMeResponse me =
-        Await(client.Request<PlayerMeResponse>(RequestMethod::Get, ApiPaths::PlayersMe, {}, {},
-                                               [](auto) {}));
+    PlayerMeResponse me = Await(client.Request<PlayerMeResponse>(
+        RequestMethod::Get, ApiPaths::PlayersMe, {}, {}, [](auto) {}));
     EXPECT_EQ(me.error, "Api connection error : players/me : responseCode : 0 : ");
+}
+
+TEST_F(ApiClientTest, ARequestGivesUpAfterItsTimeOut) {
+    ScriptedServer server([](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        response.status = 204;
+    });
+    ApiClient& client = Client(server.BaseUrl());
+    EXPECT_EQ(client.TimeoutSeconds(), 10);
+    client.SetTimeoutSeconds(1);
+    NoContentResponse reply =
+        Await(client.Request<NoContentResponse>(RequestMethod::Get, "slow", {}, {}, [](auto) {}));
+    EXPECT_EQ(reply.error, "Api connection error : slow : responseCode : 0 : ");
 }
 
 TEST_F(ApiClientTest, RequestsIssuedInOneFrameRunOneAtATimeInOrderWithTheLatestToken) {
@@ -308,6 +320,12 @@ TEST_F(ApiClientTest, AReplyThatCantBeReadFaultsItsRequestAndTheQueueMovesOn) {
     // The faulted reply's token was not taken.
     EXPECT_FALSE(client.HasAuthToken());
     EXPECT_EQ(server.SeenRequests().back().Header("Authorization"), "");
+
+    // Nobody awaits a forgotten request: its fault goes to the log.
+    engine::LogCapture log;
+    client.RequestAndForget<NoContentResponse>(RequestMethod::Get, "version");
+    ASSERT_TRUE(PumpUntil([&] { return client.TicketQueue().empty(); }));
+    EXPECT_TRUE(AnyLineContains(log, "CurVersion 'abc' is not a version"));
 }
 
 TEST_F(ApiClientTest, BareArraysAndEmptyBodies) {
@@ -326,15 +344,15 @@ TEST_F(ApiClientTest, BareArraysAndEmptyBodies) {
     ASSERT_EQ(one.arr.size(), 1u);
     EXPECT_EQ(one.arr[0].id, 5);
     EXPECT_EQ(one.arr[0].nameJa, "旗");
-    NoContentResponse empty = Await(client.Request<NoContentResponse>(RequestMethod::Post, "empty"));
+    NoContentResponse empty =
+        Await(client.Request<NoContentResponse>(RequestMethod::Post, "empty"));
     EXPECT_FALSE(empty.IsError());
     EXPECT_FALSE(empty.existsNewVersion);
 }
 
 TEST_F(ApiClientTest, PutSendsTheEncodedPairsAsItsBody) {
-    ScriptedServer server([](const httplib::Request&, httplib::Response& response) {
-        response.status = 204;
-    });
+    ScriptedServer server(
+        [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
     ApiClient& client = Client(server.BaseUrl());
     Await(client.Request<NoContentResponse>(RequestMethod::Put, "p",
                                             {{"nick name", "a&b=c"}, {"flagId", "201"}}));
@@ -352,17 +370,16 @@ TEST_F(ApiClientTest, FileModeReadsTheCannedReplyOfAPathWithAGet) {
     engine::LogCapture log;
     EXPECT_EQ(client.BuildUrl("players/all_flag"),
               "file://" + (folder / "players_all_flag.json").string());
-    AllFlagResponse flags = Await(
-        client.Request<AllFlagResponse>(RequestMethod::Post, ApiPaths::PlayersAllFlag, {{"a", "b"}}));
+    AllFlagResponse flags = Await(client.Request<AllFlagResponse>(
+        RequestMethod::Post, ApiPaths::PlayersAllFlag, {{"a", "b"}}));
     EXPECT_EQ(flags.arr.size(), 2u);
     EXPECT_TRUE(AnyLineContains(log, " => Converted : file://"));
     std::filesystem::remove_all(folder);
 }
 
 TEST_F(ApiClientTest, TheLoadingIndicatorShowsWhileARequestRuns) {
-    ScriptedServer server([](const httplib::Request&, httplib::Response& response) {
-        response.status = 204;
-    });
+    ScriptedServer server(
+        [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
     engine::Engine engine;
     engine::GameObject* loader = engine::GameObject::Create("Loader");
     loader->SetActive(false);
