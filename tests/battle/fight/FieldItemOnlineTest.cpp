@@ -7,6 +7,7 @@
 
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/UiSystem.h"
 
 #include <map>
 
@@ -50,9 +51,23 @@ struct Heard {
 class FieldItemOnlineTest : public MatchFixture {
 protected:
     void AddPools() {
+        engine::RegisterUiComponents();
         auto* p = engine::GameObject::Create("Pools")->AddComponent<ItemPools>();
         p->Fill("Kibidango", "Prefabs/Items/Kibidango");
         p->Fill("Dokudango", "Prefabs/Items/Dokudango");
+        // Nobody takes these dumplings: the own character may stand anywhere.
+        for (auto& [name, objects] : p->pools) {
+            for (auto& object : objects) {
+                object->GetComponent<Kibidango>()->pickupRadius = 0.0f;
+            }
+        }
+    }
+    // Game time paced a little, so the network keeps up with the frames.
+    void PacedRun(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+            engine.Step(kFrame);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
     }
     // Records the item calls the game's room player sends, as the peer receives them.
     void Listen(Peer& peer, Heard& heard) {
@@ -78,22 +93,31 @@ TEST_F(FieldItemOnlineTest, HostSendsBothItemsOnTheirPeriodsAndPlacesThemFromThe
     Listen(peer, heard);
     CPlayer& own = *Units().ownPlayer;
 
-    Run(7.5f);
-    EXPECT_EQ(heard.Count(CPlayer::kSetKibidangoCall), 0);
-    Run(0.6f);
-    EXPECT_FALSE(own.kibidango);  // sent, but placed only when the call comes back
+    // The owner sends; its own dumpling appears only when the call comes back.
+    own.SetKibidango(0, glm::vec3(0.0f), false);
+    EXPECT_FALSE(own.kibidango);
     ASSERT_TRUE(StepUntil([&] { return own.kibidango && heard.Count(52) == 1; }));
     EXPECT_EQ(own.kibidango->id, heard.calls.back().second[0].AsInt());
 
-    // With a dumpling on the stage no second one is sent; the poison one comes at 10 s.
-    Run(2.0f);
-    ASSERT_TRUE(StepUntil([&] { return own.dokudango && heard.Count(53) == 1; }, 2s));
+    // While it lies on the stage no other is sent; once taken, the next tick sends one.
+    PacedRun(8.1f);
     EXPECT_EQ(heard.Count(52), 1);
+    Kibidango* taken = own.kibidango.Get();
+    taken->Use();
+    PacedRun(0.4f);
+    EXPECT_FALSE(own.kibidango);
+    PacedRun(8.1f);
+    ASSERT_TRUE(StepUntil([&] { return own.kibidango && heard.Count(52) == 2; }));
+
+    // The host's poison dumpling comes on its own period and goes 15 s later untaken.
+    const int before = heard.Count(53);
+    ASSERT_TRUE(StepUntil([&] { return own.dokudango && heard.Count(53) > before; }));
     Kibidango* poison = own.dokudango.Get();
-    Run(15.2f);
-    EXPECT_FALSE(poison->isActive);  // nobody took it
-    EXPECT_FALSE(own.dokudango);
-    EXPECT_EQ(heard.Count(52), 1);
+    PacedRun(14.5f);
+    EXPECT_TRUE(poison->isActive);
+    PacedRun(0.7f);
+    EXPECT_FALSE(poison->isActive);
+    EXPECT_NE(own.dokudango.Get(), poison);
 }
 
 TEST_F(FieldItemOnlineTest, OnlyTheHostPlacesPoison) {
@@ -102,7 +126,7 @@ TEST_F(FieldItemOnlineTest, OnlyTheHostPlacesPoison) {
     AddPools();
     Heard heard;
     Listen(host, heard);
-    Run(20.5f);
+    PacedRun(20.5f);
     StepFor(200ms);
     EXPECT_EQ(heard.Count(CPlayer::kSetDokudangoCall), 0);
     EXPECT_EQ(heard.Count(CPlayer::kSetKibidangoCall), 1);

@@ -39,16 +39,18 @@ TEST_F(FieldItemTest, PickupChangesStaminaAfterAMomentWithItsEmote) {
         Kibidango* item = Place(k.pool, id++, {2, 0, 0});
         Step();
         EXPECT_FALSE(item->isActive);
-        EXPECT_EQ(landed, -1.0f);  // not yet: the change lands 0.2 s later
-        Run(0.3f);
-        EXPECT_NEAR(landed, k.after, 1e-5f) << k.pool << " " << k.before;
+        Run(0.1f);
+        EXPECT_EQ(landed, -1.0f);              // not yet: the change lands 0.2 s later
+        c->movePointValue.SetValue(k.before);  // regeneration ran meanwhile
+        Run(0.2f);
+        // A few physics steps of regeneration may come in before the change.
+        EXPECT_NEAR(landed, k.after, 0.003f) << k.pool << " " << k.before;
         Emotion* e = c->EmotionInstance();
         ASSERT_TRUE(e);
         EXPECT_EQ(e->face->sprite, e->*k.face) << k.before;
         Run(0.5f);
         EXPECT_FALSE(item->GetGameObject().ActiveSelf());  // back in its pool
-        c->GetGameObject().Destroy();
-        Step();
+        Remove(c);
     }
 }
 

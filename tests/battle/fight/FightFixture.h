@@ -12,6 +12,7 @@
 #include "battle/Zabuton.h"
 
 #include "engine/core/Prefab.h"
+#include "engine/ui/UiSystem.h"
 
 #include <map>
 #include <memory>
@@ -61,6 +62,7 @@ public:
 class FightFixture : public BattleFixture {
 protected:
     void MakeFightScene() {
+        engine::RegisterUiComponents();
         engine.CreateScene("Battle2");
         stage = engine::GameObject::Create("Stage")->AddComponent<StageNavSurface>();
         stage->BuildNavMesh();
@@ -101,6 +103,16 @@ protected:
         c->behaviourTree->SetEnabled(false);
         Step();
         return c;
+    }
+
+    // Takes a character out of the registry and destroys it.
+    void Remove(Character2* c) {
+        std::erase(units->units, c);
+        if (units->own == c) {
+            units->own = nullptr;
+        }
+        c->GetGameObject().Destroy();
+        Step();
     }
 
     // Two characters in one scrum, holding each other.

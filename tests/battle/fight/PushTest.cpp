@@ -30,8 +30,7 @@ TEST_F(PushTest, RepelledOnlyInTheStatesThatAcceptIt) {
         Run(0.2f);
         const bool moved = glm::distance(c->GetTransform().Position(), before) > 0.05f;
         EXPECT_EQ(moved, k.accepts) << static_cast<int>(k.state);
-        c->GetGameObject().Destroy();
-        Step();
+        Remove(c);
     }
 }
 
