@@ -86,28 +86,23 @@ void CPlayer::RegisterCalls() {
             p->ThrowZabuton(*start, *target, a[2].AsBool(), true);
         }
     });
-    view->OnRpc(kSetKibidangoCall, [self](const engine::RpcInfo&, const engine::RealtimeValues& a) {
-        int id = 0;
-        glm::vec3 position(0.0f);
-        if (!ReadDumplingCall(a, id, position)) {
-            Debug::LogWarning("!! SetKibidango call without a usable id or position");
-            return;
-        }
-        if (CPlayer* p = self.Get()) {
-            p->SetKibidango(id, position, true);
-        }
-    });
-    view->OnRpc(kSetDokudangoCall, [self](const engine::RpcInfo&, const engine::RealtimeValues& a) {
-        int id = 0;
-        glm::vec3 position(0.0f);
-        if (!ReadDumplingCall(a, id, position)) {
-            Debug::LogWarning("!! SetDokudango call without a usable id or position");
-            return;
-        }
-        if (CPlayer* p = self.Get()) {
-            p->SetDokudango(id, position, true);
-        }
-    });
+    using Place = void (CPlayer::*)(int, glm::vec3, bool);
+    const std::pair<std::int32_t, Place> dumplingCalls[] = {
+        {kSetKibidangoCall, &CPlayer::SetKibidango}, {kSetDokudangoCall, &CPlayer::SetDokudango}};
+    for (const auto& [call, place] : dumplingCalls) {
+        view->OnRpc(
+            call, [self, call, place](const engine::RpcInfo&, const engine::RealtimeValues& a) {
+                int id = 0;
+                glm::vec3 position(0.0f);
+                if (!ReadDumplingCall(a, id, position)) {
+                    Debug::LogWarning("!! dumpling call {0} without a usable id or position", call);
+                    return;
+                }
+                if (CPlayer* p = self.Get()) {
+                    (p->*place)(id, position, true);
+                }
+            });
+    }
 }
 
 void CPlayer::StartItemTimers() {

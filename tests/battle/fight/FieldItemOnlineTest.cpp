@@ -2,7 +2,8 @@
 // sender places its own item only from the call's echo.
 #include "../match/MatchFixture.h"
 
-#include "battle/EffectPools.h"
+#include "TestPools.h"
+
 #include "battle/Kibidango.h"
 
 #include "engine/core/Prefab.h"
@@ -13,29 +14,6 @@
 
 namespace game::testing {
 namespace {
-
-class ItemPools : public engine::Component, public IEffectPools {
-public:
-    std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> pools;
-    void Fill(const std::string& name, const std::string& path) {
-        auto prefab = engine::Resources::Load<engine::Prefab>(path);
-        for (int i = 0; i < 2; ++i) {
-            engine::GameObject* made = engine::Instantiate(*prefab);
-            made->SetActive(false);
-            pools[name].emplace_back(made);
-        }
-    }
-    engine::GameObject* GetPooled(const std::string& name, const glm::vec3& position) override {
-        for (auto& object : pools[name]) {
-            if (object && !object->ActiveSelf()) {
-                object->GetTransform().SetPosition(position);
-                object->SetActive(true);
-                return object.Get();
-            }
-        }
-        return nullptr;
-    }
-};
 
 struct Heard {
     std::vector<std::pair<std::int32_t, engine::RealtimeValues>> calls;
@@ -52,9 +30,9 @@ class FieldItemOnlineTest : public MatchFixture {
 protected:
     void AddPools() {
         engine::RegisterUiComponents();
-        auto* p = engine::GameObject::Create("Pools")->AddComponent<ItemPools>();
-        p->Fill("Kibidango", "Prefabs/Items/Kibidango");
-        p->Fill("Dokudango", "Prefabs/Items/Dokudango");
+        auto* p = engine::GameObject::Create("Pools")->AddComponent<TestPools>();
+        p->Fill("Kibidango", "Prefabs/Items/Kibidango", 2);
+        p->Fill("Dokudango", "Prefabs/Items/Dokudango", 2);
         // Nobody takes these dumplings: the own character may stand anywhere.
         for (auto& [name, objects] : p->pools) {
             for (auto& object : objects) {

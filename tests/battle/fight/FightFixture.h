@@ -5,7 +5,8 @@
 
 #include "../BattleFixture.h"
 
-#include "battle/EffectPools.h"
+#include "TestPools.h"
+
 #include "battle/Emotion.h"
 #include "battle/Kibidango.h"
 #include "battle/ScrumArbitration.h"
@@ -18,32 +19,6 @@
 #include <memory>
 
 namespace game::testing {
-
-// Pools of the item templates; effects without a template give none, as an exhausted pool.
-class TestPools : public engine::Component, public IEffectPools {
-public:
-    std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> pools;
-
-    void Fill(const std::string& name, const std::string& path, int count) {
-        auto prefab = engine::Resources::Load<engine::Prefab>(path);
-        ASSERT_TRUE(prefab) << path;
-        for (int i = 0; i < count; ++i) {
-            engine::GameObject* made = engine::Instantiate(*prefab);
-            made->SetActive(false);
-            pools[name].emplace_back(made);
-        }
-    }
-    engine::GameObject* GetPooled(const std::string& name, const glm::vec3& position) override {
-        for (auto& object : pools[name]) {
-            if (object && !object->ActiveSelf()) {
-                object->GetTransform().SetPosition(position);
-                object->SetActive(true);
-                return object.Get();
-            }
-        }
-        return nullptr;
-    }
-};
 
 class FightUnits : public TestUnits {
 public:

@@ -11,6 +11,13 @@ protected:
         FightFixture::SetUp();
         MakeFightScene();
     }
+    // A scrum of two at the centre and a third character to its -x side.
+    Scrum* ScrumAndKicker(Character2*& kicker) {
+        Character2* a = SpawnFighter({-0.6f, 0, 0});
+        Character2* b = SpawnFighter({0.6f, 0, 0});
+        kicker = SpawnFighter({-2.5f, 0, 0});
+        return Grapple(*a, *b);
+    }
 };
 
 TEST_F(PushTest, RepelledOnlyInTheStatesThatAcceptIt) {
@@ -35,10 +42,8 @@ TEST_F(PushTest, RepelledOnlyInTheStatesThatAcceptIt) {
 }
 
 TEST_F(PushTest, PushSetsTheScrumAgentGoingAwayFromThePusher) {
-    Character2* a = SpawnFighter({-0.6f, 0, 0});
-    Character2* b = SpawnFighter({0.6f, 0, 0});
-    Character2* kicker = SpawnFighter({-2.5f, 0, 0});
-    Scrum* scrum = Grapple(*a, *b);
+    Character2* kicker = nullptr;
+    Scrum* scrum = ScrumAndKicker(kicker);
     ASSERT_TRUE(scrum);
     const glm::vec3 centre = scrum->GetTransform().Position();
     kicker->PushScrumAway(*scrum, 0.2f, true);
@@ -58,10 +63,8 @@ TEST_F(PushTest, PushSetsTheScrumAgentGoingAwayFromThePusher) {
 }
 
 TEST_F(PushTest, KickPushesAfterAMomentAndEndsDownThenIdle) {
-    Character2* a = SpawnFighter({-0.6f, 0, 0});
-    Character2* b = SpawnFighter({0.6f, 0, 0});
-    Character2* kicker = SpawnFighter({-2.5f, 0, 0});
-    Scrum* scrum = Grapple(*a, *b);
+    Character2* kicker = nullptr;
+    Scrum* scrum = ScrumAndKicker(kicker);
     ASSERT_TRUE(scrum);
     kicker->KickScrum(*scrum, false);
     EXPECT_TRUE(kicker->IsKick());
@@ -72,10 +75,8 @@ TEST_F(PushTest, KickPushesAfterAMomentAndEndsDownThenIdle) {
 }
 
 TEST_F(PushTest, KnockBackRightAfterAKickCancelsItsPush) {
-    Character2* a = SpawnFighter({-0.6f, 0, 0});
-    Character2* b = SpawnFighter({0.6f, 0, 0});
-    Character2* kicker = SpawnFighter({-2.5f, 0, 0});
-    Scrum* scrum = Grapple(*a, *b);
+    Character2* kicker = nullptr;
+    Scrum* scrum = ScrumAndKicker(kicker);
     ASSERT_TRUE(scrum);
     kicker->KickScrum(*scrum, false);
     kicker->Repelled(1.0f, false);
