@@ -48,7 +48,8 @@ void RegisterBattleComponents() {
         .Field("cloneCharaNum", &LocalUnitRegistry::cloneCharaNum)
         .Field("spawnRadius", &LocalUnitRegistry::spawnRadius)
         .Field("seed", &LocalUnitRegistry::seed)
-        .Field("ownChara", &LocalUnitRegistry::ownChara);
+        .Field("ownChara", &LocalUnitRegistry::ownChara)
+        .Field("scrumBase", &LocalUnitRegistry::scrumBase);
     RegisterMatchComponents();
 }
 

@@ -51,6 +51,7 @@ void BattleUnitManager::Awake() {
 
 void BattleUnitManager::Start() {
     UnitSetupRoutine(RoutineToken()).Forget();
+    StartRingOutCheck();
 }
 
 void BattleUnitManager::OnDestroy() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/ScrumArbitration.h"
+#include "battle/StageArea.h"
 #include "battle/UnitRegistry.h"
 #include "core/SceneSingleton.h"
 
@@ -43,6 +44,9 @@ public:
     engine::Subject<Character2*> onCharaJoined;
     // Pairs the characters' scrum requests over `scrumList`.
     ScrumArbitration scrumArbitration{*this, scrumList};
+    // The stage ellipse: semi-axes along world x and z, and its centre as (x, z).
+    glm::vec2 stageAreaRadius{5.5f, 5.5f};
+    glm::vec2 stageAreaOffset{0.0f, 0.0f};
 
     void Awake() override;
     void Start() override;
@@ -52,6 +56,12 @@ public:
     Character2* GetCharaWithOwnerId(engine::PlayerId owner) const;
     // Units still alive, in registration order.
     int UnitCount() const { return static_cast<int>(Units().size()); }
+
+    // Stage area, ring-out and ranks (BattleUnitManagerStage.cpp).
+    StageArea Stage() const;
+    bool IsOutOfStageArea(const glm::vec3& position) const;
+    void UpdatePlayerRank(Character2* winner, Character2* loser);
+    void StartRingOutCheck();
 
     Character2* OwnChara() const override;
     std::vector<Character2*> Units() const override;

@@ -17,6 +17,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -127,11 +128,10 @@ public:
     void ActivateInternal(const std::string& nicknameArg, int flagId);
     void SetIdleState() { stateProperty.SetValue(CharaState::Idle); }
 
-    // Throwable operations. A character does nothing when it is grabbed; being thrown comes
-    // with the throws.
+    // Throwable operations. A character does nothing when it is grabbed.
     void Grabbed(engine::Transform&) override {}
-    void ThrownStart(IThrower*, bool) override {}
-    void Thrown(const glm::vec3&, bool) override {}
+    void ThrownStart(IThrower* by, bool fromRpc) override;
+    void Thrown(const glm::vec3& velocity, bool fromRpc) override;
 
     // Contact, holding and scrum entry. Another collider entering the contact trigger may
     // request a scrum, knock a character flying, pick up a throwable, kick a scrum or scatter
@@ -170,11 +170,46 @@ public:
     std::string InvokeMethodName() const { return {}; }
     void SetInvokeMethodName(const std::string& name);
     void SearchTargetPoint();
-    // Throwing and knock-back come with the throws and pushes; until then these do nothing.
+    // Throws what the character holds, or pushes its scrum away, as the tree's hook decides.
     void ThrowOrThrown();
-    void Repelled(float power, bool fromRpc);
-    // Kicking a scrum comes with the pushes; until then it does nothing.
+
+    // Throwing and being thrown (Character2Throw.cpp). A zero direction throws forward.
+    void ThrowHoldingObject(glm::vec3 direction, bool fromRpc);
+    // The remote-call form: the thrower named by its owner; an unknown owner throws nobody's.
+    void ThrownStart(std::int32_t throwerOwnerId);
+    // The throw's velocity for this character's stamina and rank, before any bound.
+    glm::vec3 ThrowVelocity(const glm::vec3& dir) const;
+    // The fastest throw a character of `force` can make: (unit + (0, 1, 0)) x force x 1.5.
+    static float MaxThrowSpeed(float force) { return 2.0f * force * 1.5f; }
+    static constexpr float kThrowStaminaCost = 0.3f;
+
+    // Pushing, kicking, knock-back and damage (Character2Push.cpp). The remote-call forms
+    // name the scrum by the owners of its first two members; no such scrum, no effect.
+    void PushScrumAway(Scrum& scrum, float power, bool fromRpc);
+    void PushScrum(std::int32_t ownerId1, std::int32_t ownerId2, float power);
+    void PushAndRepelled(bool fromRpc);
     void KickScrum(Scrum& scrum, bool fromRpc);
+    void PushDirectAndRepelled(std::int32_t ownerId1, std::int32_t ownerId2);
+    void Repelled(float power, bool fromRpc);
+    void Damaged(bool fromRpc);
+    // The first scrum of the registry whose first two members belong to the two owners.
+    Scrum* FindScrumOfOwners(std::int32_t ownerId1, std::int32_t ownerId2) const;
+
+    // Ring-out and pickups (Character2RingOut.cpp).
+    void Lose(bool fromRpc);
+    Character2* GetDefeater() const;
+    void GetKibidango(std::int32_t itemId, bool fromRpc);
+    static constexpr float kKibidangoStamina = 0.1f;
+    static constexpr float kDokudangoStamina = -0.06f;
+
+    // The character's action sequences: throwing, flying, the knock-back, the kick's pending
+    // push, the return from damage and a pickup's pending stamina change. A knock-back stops
+    // them all at once. Not among them, so a knock-back leaves them running: the contact
+    // trigger's restore after a scrum, the position marker's blink, the flick guide and the
+    // sweat drops' clearing, which keep their own timers. Disabling or destroying the
+    // character ends the actions too.
+    engine::CancellationToken ActionToken();
+    void StopActionSequences();
 
     // The scene's unit registry taken at creation, while it still exists.
     IUnitRegistry* UnitManager() const { return unitManagerHandle_ ? unitManager : nullptr; }
@@ -216,7 +251,19 @@ private:
     void BindPerspectiveScaling();
     void ShowSweatFx();
 
+    engine::Task<> ThrowSequence(engine::CancellationToken token, glm::vec3 dir);
+    engine::Task<> FlightSequence(engine::CancellationToken token, glm::vec3 velocity);
+    engine::Task<> KnockBackSequence(engine::CancellationToken token, float power);
+    engine::Task<> LoseSequence(engine::CancellationToken token);
+    // Runs `action` after `seconds` as one of the action sequences.
+    void DelayAction(float seconds, std::function<void()> action);
+    void PlaySE(const char* name, bool onCharacter);
+    void ApplyPickupStamina(bool poison);
+    void ShowMunchFx();
+
     engine::Ref<Emotion> emotionInstance_;
+    std::optional<engine::CancellationTokenSource> actions_;
+    engine::Disposable actionsLink_;
     engine::SerialDisposable colliderRestore_;
     engine::Ref<engine::Component> unitManagerHandle_;
     bool inBattle_ = false;

@@ -43,10 +43,18 @@ void Character2::SearchTargetPoint() {
     nextMovePos = winner ? winner->GetTransform().Position() : glm::vec3(0.0f);
 }
 
-void Character2::ThrowOrThrown() {}
-
-void Character2::Repelled(float, bool) {}
-
-void Character2::KickScrum(Scrum&, bool) {}
+void Character2::ThrowOrThrown() {
+    if (IsScrumming() && !IsHolding()) {
+        // The local form on every client alike: no call goes out, also online.
+        PushAndRepelled(true);
+        return;
+    }
+    if (!IsHolding() || IsTired()) {
+        return;
+    }
+    const glm::vec3 p = GetTransform().Position();
+    const float length = glm::length(p);
+    ThrowHoldingObject(length > 1e-6f ? p / length : glm::vec3(0.0f), false);
+}
 
 }  // namespace game

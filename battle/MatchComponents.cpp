@@ -3,6 +3,7 @@
 #include "battle/BattleEventReceiver.h"
 #include "battle/BattleUnitManager.h"
 #include "battle/CPlayer.h"
+#include "battle/FieldItemComponents.h"
 #include "battle/ObstacleManager.h"
 
 #include "engine/core/ComponentRegistry.h"
@@ -18,7 +19,9 @@ void RegisterMatchComponents() {
         .Field("startSceneName", &BattleEventReceiver::startSceneName);
     ComponentRegistry::Register<BattleUnitManager>("BattleUnitManager")
         .Field("eventReceiver", &BattleUnitManager::eventReceiver)
-        .Field("scrumBase", &BattleUnitManager::scrumBase);
+        .Field("scrumBase", &BattleUnitManager::scrumBase)
+        .Field("stageAreaRadius", &BattleUnitManager::stageAreaRadius)
+        .Field("stageAreaOffset", &BattleUnitManager::stageAreaOffset);
     ComponentRegistry::Register<ObstacleManager>("ObstacleManager")
         .Field("battleEventReceiver", &ObstacleManager::battleEventReceiver)
         .Field("obstacleBases", &ObstacleManager::obstacleBases)
@@ -29,6 +32,7 @@ void RegisterMatchComponents() {
         .Field("bgContainer", &StageManager::bgContainer)
         .Field("obstacleContainer", &StageManager::obstacleContainer);
     ComponentRegistry::Register<CPlayer>("CPlayer");
+    RegisterFieldItemComponents();
     if (engine::Engine::TryCurrent()) {
         BattleEventReceiver::RegisterCreationCalls(engine::NetworkService::Current().Client());
     }

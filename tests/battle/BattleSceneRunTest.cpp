@@ -54,8 +54,9 @@ TEST_F(BattleSceneRunTest, SixteenCpuCharactersWalkTheStageForAMinute) {
     for (std::size_t i = 0; i < cpus.size(); ++i) {
         EXPECT_FALSE(cpus[i]->isInit()) << i;
         // Nothing breaks a grapple up yet, so a pair may hold still for the whole run.
-        EXPECT_TRUE(travelled[i] > 1.0f || cpus[i]->IsScrumming())
-            << "character " << i << " walked or grapples";
+        // A ring-out ends a character's bout where it fell.
+        EXPECT_TRUE(travelled[i] > 1.0f || cpus[i]->IsScrumming() || cpus[i]->IsLose())
+            << "character " << i << " walked, grapples or rang out";
         const glm::vec3 p = cpus[i]->GetTransform().Position();
         EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), 12.0f) << "still on the stage";
         auto onMesh = engine::NavScene::Current().SamplePosition(p, 0.3f, WalkableAreaMask());

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the dumpling and the cushion with their template fields.
+void RegisterFieldItemComponents();
+
+}  // namespace game
