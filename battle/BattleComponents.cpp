@@ -10,11 +10,16 @@
 #include "battle/StageNavSurface.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/Colliders.h"
+#include "engine/render/Graphics.h"
 
 namespace game {
 
 void RegisterBattleComponents() {
     using engine::ComponentRegistry;
+    // The engine types the battle's documents name beside the core's.
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
     ComponentRegistry::Register<Character2>("Character2")
         .Field("animator", &Character2::animator)
         .Field("navMeshAgent", &Character2::navMeshAgent)
@@ -48,8 +53,7 @@ void RegisterBattleComponents() {
         .Field("cloneCharaNum", &LocalUnitRegistry::cloneCharaNum)
         .Field("spawnRadius", &LocalUnitRegistry::spawnRadius)
         .Field("seed", &LocalUnitRegistry::seed)
-        .Field("ownChara", &LocalUnitRegistry::ownChara)
-        .Field("scrumBase", &LocalUnitRegistry::scrumBase);
+        .Field("ownChara", &LocalUnitRegistry::ownChara);
     RegisterMatchComponents();
 }
 

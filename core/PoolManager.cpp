@@ -44,6 +44,10 @@ engine::Task<> PoolManager::Prewarm(engine::CancellationToken token, Pool& pool,
     pool.objectName = pool.cloneBase->Name();
     for (int i = 0; i < pool.cloneNum; ++i) {
         engine::GameObject* clone = engine::Instantiate(*pool.cloneBase);
+        if (!clone) {
+            // The template could not be built (the reason is logged): the pool stays short.
+            co_return;
+        }
         clone->GetTransform().SetParent(&parent, true);
         clone->SetActive(false);
         pool.objList.emplace_back(clone);

@@ -49,11 +49,8 @@ protected:
         pools->Fill("Zabuton", "Prefabs/Items/Zabuton", 2);
         scrumBase = engine::Resources::Load<engine::Prefab>("Prefabs/Battle/Scrum");
         ASSERT_TRUE(scrumBase);
-        arbitration = std::make_unique<ScrumArbitration>(*fightUnits);
+        arbitration = std::make_unique<ScrumArbitration>(*fightUnits, fightUnits->scrums);
         arbitration->FillPool(*scrumBase, 2);
-        for (const auto& s : arbitration->scrumList) {
-            fightUnits->scrums.push_back(s);
-        }
     }
 
     // A character with the emote bubble, registered and active.
