@@ -51,8 +51,7 @@ public:
 };
 class EdgeDetect_BeforeTransparent final : public EdgeDetectPostProcessing {
 public:
-    static constexpr engine::PostProcessEvent kEvent =
-        engine::PostProcessEvent::BeforeTransparent;
+    static constexpr engine::PostProcessEvent kEvent = engine::PostProcessEvent::BeforeTransparent;
 };
 
 template <class TSettings>
@@ -75,8 +74,7 @@ int EdgeDetectCameraFlags(EdgeDetectMode mode);
 
 class PixelatePostProcessing final : public engine::PostProcessEffectSettings {
 public:
-    static constexpr engine::PostProcessEvent kEvent =
-        engine::PostProcessEvent::BeforeTransparent;
+    static constexpr engine::PostProcessEvent kEvent = engine::PostProcessEvent::BeforeTransparent;
     static constexpr const char* kShader = "Hidden/PixelatePostProcessing";
 
     engine::FloatParameter pixelSizeX{32.0f};

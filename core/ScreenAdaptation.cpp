@@ -15,8 +15,8 @@
 namespace game {
 
 glm::ivec2 ResolutionConverter::TargetSize(ResolutionMode mode, glm::ivec2 screen) {
-    glm::ivec2 size = mode == ResolutionMode::Resolution1080 ? glm::ivec2(1920, 1080)
-                                                             : glm::ivec2(1280, 720);
+    glm::ivec2 size =
+        mode == ResolutionMode::Resolution1080 ? glm::ivec2(1920, 1080) : glm::ivec2(1280, 720);
     if (screen.x < screen.y) {
         std::swap(size.x, size.y);
     }

@@ -70,8 +70,8 @@ engine::Task<> ScreenShotUtility::CaptureRoutine(glm::vec2 offset) {
     if (!camera) {
         throw std::runtime_error("ScreenShotUtility: there is no main camera to capture");
     }
-    const auto picture = engine::Screenshot::CaptureCamera(*camera, ShotArea(offset),
-                                                           engine::TextureFormat::RGB24);
+    const auto picture =
+        engine::Screenshot::CaptureCamera(*camera, ShotArea(offset), engine::TextureFormat::RGB24);
     const std::string path = ScreenShotPath();
     engine::Screenshot::SavePng(*picture, path);
     engine::Debug::Log("Took screenshot to: {0}", path);

@@ -1,4 +1,5 @@
 #include "ClientOptions.h"
+#include "WindowStart.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     try {
         engine::Application::SetHeadless(true);
         engine::Engine engine;
+        const auto window = ringout::StartWindow(options, engine);
         if (!engine.LoadSceneNow("Start2")) {
             return 1;
         }

@@ -27,8 +27,7 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
 
 }  // namespace
 
-GlProgram::GlProgram(const std::string& name, const char* vertexSource,
-                     const char* fragmentSource)
+GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource)
     : name_(name) {
     const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = 0;

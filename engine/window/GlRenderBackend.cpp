@@ -47,8 +47,7 @@ void ClearByFlags(const Camera& camera) {
 
 }  // namespace
 
-GlRenderBackend::GlRenderBackend(Present present,
-                                 const std::optional<std::filesystem::path>& font)
+GlRenderBackend::GlRenderBackend(Present present, const std::optional<std::filesystem::path>& font)
     : present_(std::move(present)),
       text_(OpenText(font)),
       world_(shaders_, meshes_, batch_, textures_),
@@ -203,10 +202,14 @@ void GlRenderBackend::Blit(const Texture& source, RenderTexture* target, const M
     program.Set("_MainTex_TexelSize", glm::vec4(1.0f / sw, 1.0f / sh, sw, sh));
     program.Set("uPass", std::max(pass, 0));
     if (material) {
-        for (const auto& [name, v] : material->Ints()) program.Set(name, v);
-        for (const auto& [name, v] : material->Floats()) program.Set(name, v);
-        for (const auto& [name, v] : material->Colors()) program.Set(name, v);
-        for (const auto& [name, v] : material->Vectors()) program.Set(name, v);
+        for (const auto& [name, v] : material->Ints())
+            program.Set(name, v);
+        for (const auto& [name, v] : material->Floats())
+            program.Set(name, v);
+        for (const auto& [name, v] : material->Colors())
+            program.Set(name, v);
+        for (const auto& [name, v] : material->Vectors())
+            program.Set(name, v);
     }
     const float n = drawing_ ? std::max(drawing_->nearClipPlane, 1e-4f) : 0.3f;
     const float f = drawing_ ? std::max(drawing_->farClipPlane, n * 1.001f) : 1000.0f;
@@ -227,8 +230,7 @@ void GlRenderBackend::Blit(const Texture& source, RenderTexture* target, const M
     }
 }
 
-std::vector<Color32> GlRenderBackend::ReadPixels(const RenderTexture* source,
-                                                 const RectInt& area) {
+std::vector<Color32> GlRenderBackend::ReadPixels(const RenderTexture* source, const RectInt& area) {
     std::vector<Color32> out;
     if (area.width <= 0 || area.height <= 0) {
         return out;
@@ -249,7 +251,8 @@ std::vector<Color32> GlRenderBackend::ReadPixels(const RenderTexture* source,
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, area.width);
-    Color32* first = out.data() + static_cast<std::size_t>(y0 - area.y) * area.width + (x0 - area.x);
+    Color32* first =
+        out.data() + static_cast<std::size_t>(y0 - area.y) * area.width + (x0 - area.x);
     glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, first);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

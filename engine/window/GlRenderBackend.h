@@ -41,8 +41,7 @@ public:
     TextRenderer* Text() { return text_.get(); }
 
 private:
-    void DrawCamera(Camera& camera, GlTarget& out, const Rect& viewport,
-                    RenderTexture* current);
+    void DrawCamera(Camera& camera, GlTarget& out, const Rect& viewport, RenderTexture* current);
     void RunBuffers(Camera& camera, int when, RenderTexture* cameraTarget);
     void Bind(const GlTarget& target, const Rect& viewport);
 

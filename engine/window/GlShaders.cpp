@@ -165,8 +165,8 @@ GlShaders::GlShaders()
       copy_(std::make_unique<GlProgram>("copy", kFullScreenVertex, kCopyFragment)),
       edgeDetect_(std::make_unique<GlProgram>("Hidden/EdgeDetect-PostProcess", kFullScreenVertex,
                                               kEdgeDetectFragment)),
-      pixelateFloat_(std::make_unique<GlProgram>("Hidden/PixelatePostProcessing",
-                                                 kFullScreenVertex, Pixelate("float").c_str())),
+      pixelateFloat_(std::make_unique<GlProgram>("Hidden/PixelatePostProcessing", kFullScreenVertex,
+                                                 Pixelate("float").c_str())),
       pixelateInt_(std::make_unique<GlProgram>("Custom/Pixelate", kFullScreenVertex,
                                                Pixelate("int").c_str())) {}
 

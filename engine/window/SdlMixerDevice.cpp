@@ -99,8 +99,8 @@ void SdlMixerDevice::Halt(Voice& v) {
 bool SdlMixerDevice::Play(VoiceId id, Voice& v) {
     Halt(v);
     const std::size_t frame = static_cast<std::size_t>(v.time * frequency_);
-    const std::size_t offset = std::min(frame * static_cast<std::size_t>(bytesPerFrame_),
-                                        v.sound->bytes.size());
+    const std::size_t offset =
+        std::min(frame * static_cast<std::size_t>(bytesPerFrame_), v.sound->bytes.size());
     if (offset >= v.sound->bytes.size()) {
         return false;
     }

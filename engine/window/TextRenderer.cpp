@@ -21,10 +21,14 @@ int TtfStyle(bool bold, bool italic) {
 
 // Bytes of the UTF-8 sequence starting with `lead`.
 std::size_t SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xe) return 3;
-    if ((lead >> 3) == 0x1e) return 4;
+    if (lead < 0x80)
+        return 1;
+    if ((lead >> 5) == 0x6)
+        return 2;
+    if ((lead >> 4) == 0xe)
+        return 3;
+    if ((lead >> 3) == 0x1e)
+        return 4;
     return 1;
 }
 
@@ -34,12 +38,13 @@ std::vector<std::string> Tokens(const std::string& text) {
     std::vector<std::string> out;
     std::string word;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = std::min(SequenceLength(static_cast<unsigned char>(text[i])),
-                                       text.size() - i);
+        const std::size_t n =
+            std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
         const std::string ch = text.substr(i, n);
         i += n;
         if (ch == "\n") {
-            if (!word.empty()) out.push_back(word);
+            if (!word.empty())
+                out.push_back(word);
             out.push_back("\n");
             word.clear();
         } else if (ch == " ") {
@@ -47,14 +52,16 @@ std::vector<std::string> Tokens(const std::string& text) {
             out.push_back(word);
             word.clear();
         } else if (n >= 3) {  // CJK and other wide scripts break between characters
-            if (!word.empty()) out.push_back(word);
+            if (!word.empty())
+                out.push_back(word);
             out.push_back(ch);
             word.clear();
         } else {
             word += ch;
         }
     }
-    if (!word.empty()) out.push_back(word);
+    if (!word.empty())
+        out.push_back(word);
     return out;
 }
 
@@ -65,8 +72,8 @@ TextRenderer::TextRenderer(const std::filesystem::path& fontFile) : file_(fontFi
         throw std::runtime_error(std::string("SDL_ttf does not start: ") + TTF_GetError());
     }
     if (!Font(16, TTF_STYLE_NORMAL)) {
-        throw std::runtime_error("font " + fontFile.string() + " cannot be opened: " +
-                                 TTF_GetError());
+        throw std::runtime_error("font " + fontFile.string() +
+                                 " cannot be opened: " + TTF_GetError());
     }
 }
 
@@ -211,10 +218,10 @@ void TextRenderer::Draw(GlQuadBatch& batch, const Text& text, const Rect& area, 
     const float blockTop = row == 0   ? area.YMax()
                            : row == 1 ? area.y + (area.height + layout.height) * 0.5f
                                       : area.y + layout.height;
-    const bool baseBold = text.fontStyle == FontStyle::Bold ||
-                          text.fontStyle == FontStyle::BoldAndItalic;
-    const bool baseItalic = text.fontStyle == FontStyle::Italic ||
-                            text.fontStyle == FontStyle::BoldAndItalic;
+    const bool baseBold =
+        text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
+    const bool baseItalic =
+        text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
     // Line widths, to align each line on its own.
     std::map<float, float> lineWidths;
     for (const Piece& p : layout.pieces) {

@@ -33,10 +33,14 @@ constexpr float kPi = glm::pi<float>();
 glm::vec2 ExitPoint(const Rect& r, glm::vec2 c, float angle) {
     const glm::vec2 d{std::cos(angle), std::sin(angle)};
     float t = std::numeric_limits<float>::max();
-    if (d.x > 1e-6f) t = std::min(t, (r.XMax() - c.x) / d.x);
-    if (d.x < -1e-6f) t = std::min(t, (r.x - c.x) / d.x);
-    if (d.y > 1e-6f) t = std::min(t, (r.YMax() - c.y) / d.y);
-    if (d.y < -1e-6f) t = std::min(t, (r.y - c.y) / d.y);
+    if (d.x > 1e-6f)
+        t = std::min(t, (r.XMax() - c.x) / d.x);
+    if (d.x < -1e-6f)
+        t = std::min(t, (r.x - c.x) / d.x);
+    if (d.y > 1e-6f)
+        t = std::min(t, (r.YMax() - c.y) / d.y);
+    if (d.y < -1e-6f)
+        t = std::min(t, (r.y - c.y) / d.y);
     return c + d * std::max(t, 0.0f);
 }
 
@@ -118,11 +122,15 @@ std::vector<glm::vec2> UiPainter::FillTriangles(const Rect& r, int methodValue, 
     const float hi = std::max(from, to);
     for (const glm::vec2 corner : corners) {
         const glm::vec2 d = corner - radial.centre;
-        if (glm::length(d) < 1e-4f) continue;
+        if (glm::length(d) < 1e-4f)
+            continue;
         float a = std::atan2(d.y, d.x);
-        while (a < lo) a += 2 * kPi;
-        while (a > hi) a -= 2 * kPi;
-        if (a > lo && a < hi) angles.push_back(a);
+        while (a < lo)
+            a += 2 * kPi;
+        while (a > hi)
+            a -= 2 * kPi;
+        if (a > lo && a < hi)
+            angles.push_back(a);
     }
     std::sort(angles.begin(), angles.end());
     for (std::size_t i = 0; i + 1 < angles.size(); ++i) {

@@ -154,12 +154,23 @@ void WindowHost::PumpEvents() {
         }
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSizes(); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: Application::RaiseFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: Application::RaiseFocus(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED: Application::RaisePause(true); break;
-                case SDL_WINDOWEVENT_RESTORED: Application::RaisePause(false); break;
-                default: break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateSizes();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Application::RaiseFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Application::RaiseFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    Application::RaisePause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    Application::RaisePause(false);
+                    break;
+                default:
+                    break;
             }
             continue;
         }

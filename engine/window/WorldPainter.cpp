@@ -145,8 +145,7 @@ void WorldPainter::DrawMeshes(const Camera& camera, const glm::mat4& viewProject
     }
     if (!clear.empty()) {
         glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                            GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (const MeshDraw& d : clear) {
             draw(d);
@@ -175,7 +174,8 @@ void WorldPainter::DrawSprites(const Camera& camera, const glm::mat4& viewProjec
     }
     const glm::vec3 eye = camera.GetTransform().Position();
     std::stable_sort(sprites.begin(), sprites.end(), [&](SpriteRenderer* a, SpriteRenderer* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        if (a->sortingOrder != b->sortingOrder)
+            return a->sortingOrder < b->sortingOrder;
         return glm::length(a->GetTransform().Position() - eye) >
                glm::length(b->GetTransform().Position() - eye);
     });
@@ -199,16 +199,19 @@ void WorldPainter::DrawSprites(const Camera& camera, const glm::mat4& viewProjec
             uvMax = {r.XMax() / t.Width(), r.YMax() / t.Height()};
             texture = textures_.Upload(t);
         }
-        if (s->flipX) std::swap(uvMin.x, uvMax.x);
-        if (s->flipY) std::swap(uvMin.y, uvMax.y);
+        if (s->flipX)
+            std::swap(uvMin.x, uvMax.x);
+        if (s->flipY)
+            std::swap(uvMin.y, uvMax.y);
         const glm::mat4 m = s->GetTransform().LocalToWorldMatrix();
         auto at = [&](float x, float y) {
             return glm::vec3(m * glm::vec4((x - pivot.x) * size.x, (y - pivot.y) * size.y, 0, 1));
         };
         batch_.SetTexture(texture);
-        batch_.Quad({at(0, 0), at(1, 0), at(1, 1), at(0, 1)},
-                    {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}},
-                    s->color);
+        batch_.Quad(
+            {at(0, 0), at(1, 0), at(1, 1), at(0, 1)},
+            {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}},
+            s->color);
     }
     batch_.Flush();
 }

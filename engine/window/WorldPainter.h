@@ -20,8 +20,7 @@ class Sprite;
 // then live particles as small sprites that face the camera.
 class WorldPainter {
 public:
-    WorldPainter(GlShaders& shaders, GlMeshCache& meshes, GlQuadBatch& batch,
-                 GlTextures& textures);
+    WorldPainter(GlShaders& shaders, GlMeshCache& meshes, GlQuadBatch& batch, GlTextures& textures);
 
     void Draw(const Camera& camera);
 

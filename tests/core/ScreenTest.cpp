@@ -123,8 +123,8 @@ TEST(ResolutionConverterFit, TableOfScreens) {
         {ResolutionMode::Resolution720, {1500, 1500}, {720, 720}},
     };
     for (const FitCase& c : cases) {
-        const glm::ivec2 fit =
-            ResolutionConverter::FitToScreen(c.screen, ResolutionConverter::TargetSize(c.mode, c.screen));
+        const glm::ivec2 fit = ResolutionConverter::FitToScreen(
+            c.screen, ResolutionConverter::TargetSize(c.mode, c.screen));
         EXPECT_EQ(fit, c.expected) << c.screen.x << "x" << c.screen.y;
     }
 }

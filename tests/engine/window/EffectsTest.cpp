@@ -18,7 +18,8 @@ class EffectsTest : public WindowFixture {
 protected:
     void SetUp() override {
         Open(360, 640);
-        if (!host) return;
+        if (!host)
+            return;
         testing::AddStage();
         testing::AddKaeru({0, 0, 0}, kRed);
         camera = &testing::AddMainCamera();

@@ -5,9 +5,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Image.h"
-#include "engine/data/Log.h"
 #include "engine/window/EventTranslation.h"
 #include "engine/window/FontLocator.h"
 #include "engine/window/SdlMixerDevice.h"
@@ -108,9 +108,9 @@ TEST(UiFill, FilledAreasMatchTheirShare) {
         float share;
     };
     const Case cases[] = {
-        {FillMethod::Horizontal, 0, 0.3f, 0.3f}, {FillMethod::Vertical, 1, 0.6f, 0.6f},
+        {FillMethod::Horizontal, 0, 0.3f, 0.3f},  {FillMethod::Vertical, 1, 0.6f, 0.6f},
         {FillMethod::Radial360, 0, 0.25f, 0.25f}, {FillMethod::Radial360, 2, 1.0f, 1.0f},
-        {FillMethod::Radial90, 0, 1.0f, 1.0f},   {FillMethod::Radial180, 0, 0.5f, 0.5f},
+        {FillMethod::Radial90, 0, 1.0f, 1.0f},    {FillMethod::Radial180, 0, 0.5f, 0.5f},
         {FillMethod::Horizontal, 0, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -133,7 +133,8 @@ TEST(TextLayout, BreaksLinesWrapsWordsAndCjk) {
     EXPECT_EQ(lines("two\nlines", 0), 2);
     EXPECT_EQ(lines("a long sentence that wraps", 80), 4);
     EXPECT_GE(lines("日本語の文章は文字の間で折り返す", 100), 3);
-    const auto layout = text.Arrange({{"bold "}, {"red", true}}, 20, FontStyle::Normal, 1.0f, 2.0f, 0);
+    const auto layout =
+        text.Arrange({{"bold "}, {"red", true}}, 20, FontStyle::Normal, 1.0f, 2.0f, 0);
     ASSERT_EQ(layout.pieces.size(), 2u);
     EXPECT_EQ(layout.pieces[1].pixelSize, 40);
     EXPECT_GT(layout.pieces[1].x, 0.0f);

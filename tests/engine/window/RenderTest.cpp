@@ -79,13 +79,14 @@ class UiRenderTest : public WindowFixture {
 protected:
     void SetUp() override {
         Open(720, 1280);
-        if (!host) return;
+        if (!host)
+            return;
         AddMainCamera();
         canvas = &UiObjects::CreateCanvas("Canvas", {720.0f, 1280.0f});
     }
     RectTransform& Element(const std::string& name, Rect r) {
-        RectTransform& rect = UiObjects::CreateElement(name, canvas->GetTransform(), {0, 0},
-                                                       {0, 0}, {r.width, r.height}, {r.x, r.y});
+        RectTransform& rect = UiObjects::CreateElement(name, canvas->GetTransform(), {0, 0}, {0, 0},
+                                                       {r.width, r.height}, {r.x, r.y});
         rect.SetPivot({0, 0});
         return rect;
     }
@@ -93,7 +94,8 @@ protected:
     static int Count(const Texture2D& shot, RectInt r, const std::function<bool(Color32)>& test) {
         int n = 0;
         for (int y = r.y; y < r.y + r.height; ++y)
-            for (int x = r.x; x < r.x + r.width; ++x) n += test(shot.GetPixel(x, y)) ? 1 : 0;
+            for (int x = r.x; x < r.x + r.width; ++x)
+                n += test(shot.GetPixel(x, y)) ? 1 : 0;
         return n;
     }
     Canvas* canvas = nullptr;
@@ -128,8 +130,8 @@ TEST_F(UiRenderTest, FilledImageShowsItsShareAndSafeAnchorsPlaceIt) {
     image.fillMethod = FillMethod::Horizontal;
     image.SetFillAmount(0.25f);
     // A panel stretched over the top tenth of the screen.
-    RectTransform& band = UiObjects::CreateElement("Band", canvas->GetTransform(), {0, 0.9f},
-                                                   {1, 1}, {0, 0});
+    RectTransform& band =
+        UiObjects::CreateElement("Band", canvas->GetTransform(), {0, 0.9f}, {1, 1}, {0, 0});
     band.GetGameObject().AddComponent<Image>()->color = {1, 0, 0, 1};
     Frame();
     EXPECT_EQ(Dominant(PixelAt({150, 150})), 'g');

@@ -60,9 +60,12 @@ protected:
 
 // Which of red, green and blue clearly leads (by 60 of 255), or 'n' for none.
 inline char Dominant(Color32 c) {
-    if (c.r > c.g + 60 && c.r > c.b + 60) return 'r';
-    if (c.g > c.r + 60 && c.g > c.b + 60) return 'g';
-    if (c.b > c.r + 60 && c.b > c.g + 60) return 'b';
+    if (c.r > c.g + 60 && c.r > c.b + 60)
+        return 'r';
+    if (c.g > c.r + 60 && c.g > c.b + 60)
+        return 'g';
+    if (c.b > c.r + 60 && c.b > c.g + 60)
+        return 'b';
     return 'n';
 }
 
