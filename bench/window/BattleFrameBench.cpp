@@ -24,6 +24,7 @@ using namespace engine;
 
 void BattleFrame(benchmark::State& state) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     WindowOptions options;
     options.width = static_cast<int>(state.range(0));
     options.height = static_cast<int>(state.range(1));

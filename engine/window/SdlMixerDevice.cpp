@@ -1,4 +1,5 @@
 #include "engine/window/SdlMixerDevice.h"
+#include "engine/window/SdlLifetime.h"
 
 #include "engine/audio/AudioClip.h"
 
@@ -37,6 +38,7 @@ SdlMixerDevice::~SdlMixerDevice() {
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    QuitSdlWhenUnused();
 }
 
 int SdlMixerDevice::ToChannelVolume(float gain) {

@@ -8,9 +8,13 @@
 #include "engine/render/Graphics.h"
 #include "engine/window/FontLocator.h"
 #include "engine/window/GlRenderBackend.h"
+#include "engine/window/SdlLifetime.h"
 #include "engine/window/SdlMixerDevice.h"
 
 #include <SDL2/SDL.h>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <stdexcept>
 #include <string>
@@ -28,6 +32,23 @@ void Present(SDL_Window* window, const GlTarget& screen) {
                       GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(window);
+}
+
+// Keeps the loaded OpenGL driver (and the compiler it brings) mapped for the rest of the
+// process: a later window reuses it instead of loading it again, and what it keeps for the
+// process stays attributed to it in leak reports.
+void PinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos ||
+                name.find("libgallium") != std::string::npos ||
+                name.find("libLLVM") != std::string::npos) {
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -70,6 +91,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
         host.reset();
         return fail("no OpenGL 3.3 core context: " + error);
     }
+    PinGlDriver();
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     host->UpdateSizes();
     try {
@@ -113,6 +135,7 @@ WindowHost::~WindowHost() {
         SDL_DestroyWindow(window_);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    QuitSdlWhenUnused();
 }
 
 void WindowHost::Attach(Engine& engine) {

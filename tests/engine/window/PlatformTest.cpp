@@ -141,7 +141,7 @@ TEST(TextLayout, BreaksLinesWrapsWordsAndCjk) {
 }
 
 TEST(SdlMixer, MixerParametersDriveChannelVolumesAndClipsPlay) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    UseTestDesktop();
     Audio::SetDevice(std::make_unique<SdlMixerDevice>());
     auto engine = std::make_unique<Engine>();
     auto mixer = AudioMixer::FromResource("Audio/Mixer");

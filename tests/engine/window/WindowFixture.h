@@ -15,12 +15,19 @@
 
 namespace engine {
 
+// Tests play no sound and keep off the desktop's session bus: without one, the bus library
+// would launch a bus daemon of its own for every test under a virtual display.
+inline void UseTestDesktop() {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 // A hidden window of the given size with its backend and a silent sound device, and an engine
 // whose frames it drives. Without a display the test is skipped.
 class WindowFixture : public ::testing::Test {
 protected:
     void Open(int width = 720, int height = 1280) {
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        UseTestDesktop();
         UiSystem::Reset();
         WindowOptions options;
         options.width = width;
