@@ -50,8 +50,8 @@ void ClearByFlags(const Camera& camera) {
 GlRenderBackend::GlRenderBackend(Present present, const std::optional<std::filesystem::path>& font)
     : present_(std::move(present)),
       text_(OpenText(font)),
-      world_(shaders_, meshes_, batch_, textures_),
-      ui_(batch_, shaders_.Sprite(), textures_, targets_, text_.get()) {
+      world_(shaders_, meshes_, batch_, textures_, sprites_),
+      ui_(batch_, shaders_.Sprite(), textures_, targets_, sprites_, text_.get()) {
     glGenVertexArrays(1, &emptyVertexArray_);
 }
 

@@ -52,6 +52,7 @@ private:
     GlMeshCache meshes_;
     GlQuadBatch batch_;
     std::unique_ptr<TextRenderer> text_;
+    SpriteCache sprites_;
     WorldPainter world_;
     UiPainter ui_;
     GLuint emptyVertexArray_ = 0;

@@ -86,8 +86,13 @@ glm::vec2 UvAt(const Rect& r, glm::vec2 p, glm::vec2 uvMin, glm::vec2 uvMax) {
 }  // namespace
 
 UiPainter::UiPainter(GlQuadBatch& batch, GlProgram& sprite, GlTextures& textures,
-                     GlTargets& targets, TextRenderer* text)
-    : batch_(batch), sprite_(sprite), textures_(textures), targets_(targets), text_(text) {}
+                     GlTargets& targets, SpriteCache& sprites, TextRenderer* text)
+    : batch_(batch),
+      sprite_(sprite),
+      textures_(textures),
+      targets_(targets),
+      text_(text),
+      sprites_(sprites) {}
 
 std::vector<glm::vec2> UiPainter::FillTriangles(const Rect& r, int methodValue, int origin,
                                                 float amount, bool clockwise) {
@@ -139,17 +144,6 @@ std::vector<glm::vec2> UiPainter::FillTriangles(const Rect& r, int methodValue, 
         out.push_back(ExitPoint(r, radial.centre, angles[i + 1]));
     }
     return out;
-}
-
-std::shared_ptr<Sprite> UiPainter::SpriteNamed(const std::string& name) {
-    if (name.empty()) {
-        return nullptr;
-    }
-    auto it = sprites_.find(name);
-    if (it == sprites_.end()) {
-        it = sprites_.emplace(name, Sprite::FromResource(name)).first;
-    }
-    return it->second;
 }
 
 void UiPainter::DrawCanvases() {
@@ -212,7 +206,7 @@ void UiPainter::DrawImage(Image& image) {
     glm::vec2 uvMin{0.0f};
     glm::vec2 uvMax{1.0f};
     GLuint texture = textures_.White();
-    if (auto sprite = SpriteNamed(image.sprite); sprite && sprite->GetTexture()) {
+    if (auto sprite = sprites_.Named(image.sprite); sprite && sprite->GetTexture()) {
         const auto& t = *sprite->GetTexture();
         texture = textures_.Upload(t);
         const Rect s = sprite->GetRect();

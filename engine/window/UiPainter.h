@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/window/SpriteCache.h"
+
 #include "engine/core/Rect.h"
 
 #include <glm/glm.hpp>
@@ -31,7 +33,7 @@ class TextRenderer;
 class UiPainter {
 public:
     UiPainter(GlQuadBatch& batch, GlProgram& sprite, GlTextures& textures, GlTargets& targets,
-              TextRenderer* text);
+              SpriteCache& sprites, TextRenderer* text);
 
     // Into the currently bound framebuffer of the screen's size.
     void DrawCanvases();
@@ -47,14 +49,13 @@ private:
     void DrawRawImage(RawImage& image);
     void DrawSlider(Slider& slider);
     void DrawInputField(InputField& field);
-    std::shared_ptr<Sprite> SpriteNamed(const std::string& name);
 
     GlQuadBatch& batch_;
     GlProgram& sprite_;
     GlTextures& textures_;
     GlTargets& targets_;
     TextRenderer* text_;
-    std::map<std::string, std::shared_ptr<Sprite>> sprites_;
+    SpriteCache& sprites_;
 };
 
 }  // namespace engine

@@ -67,8 +67,8 @@ struct MeshDraw {
 }  // namespace
 
 WorldPainter::WorldPainter(GlShaders& shaders, GlMeshCache& meshes, GlQuadBatch& batch,
-                           GlTextures& textures)
-    : shaders_(shaders), meshes_(meshes), batch_(batch), textures_(textures) {}
+                           GlTextures& textures, SpriteCache& sprites)
+    : shaders_(shaders), meshes_(meshes), batch_(batch), textures_(textures), sprites_(sprites) {}
 
 glm::vec3 WorldPainter::LightDirection() {
     return glm::normalize(glm::vec3(-0.3f, 1.0f, -0.5f));
@@ -156,17 +156,6 @@ void WorldPainter::DrawMeshes(const Camera& camera, const glm::mat4& viewProject
     glBindVertexArray(0);
 }
 
-std::shared_ptr<Sprite> WorldPainter::SpriteNamed(const std::string& name) {
-    if (name.empty()) {
-        return nullptr;
-    }
-    auto it = sprites_.find(name);
-    if (it == sprites_.end()) {
-        it = sprites_.emplace(name, Sprite::FromResource(name)).first;
-    }
-    return it->second;
-}
-
 void WorldPainter::DrawSprites(const Camera& camera, const glm::mat4& viewProjection) {
     std::vector<SpriteRenderer*> sprites = LiveComponents<SpriteRenderer>();
     if (sprites.empty()) {
@@ -190,7 +179,7 @@ void WorldPainter::DrawSprites(const Camera& camera, const glm::mat4& viewProjec
         glm::vec2 uvMin{0.0f};
         glm::vec2 uvMax{1.0f};
         GLuint texture = textures_.White();
-        if (auto sprite = SpriteNamed(s->sprite); sprite && sprite->GetTexture()) {
+        if (auto sprite = sprites_.Named(s->sprite); sprite && sprite->GetTexture()) {
             const auto& t = *sprite->GetTexture();
             const Rect r = sprite->GetRect();
             size = glm::vec2(r.width, r.height) / std::max(sprite->PixelsPerUnit(), 1e-3f);

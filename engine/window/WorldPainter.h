@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/window/SpriteCache.h"
+
 #include <glm/glm.hpp>
 
 #include <map>
@@ -20,7 +22,8 @@ class Sprite;
 // then live particles as small sprites that face the camera.
 class WorldPainter {
 public:
-    WorldPainter(GlShaders& shaders, GlMeshCache& meshes, GlQuadBatch& batch, GlTextures& textures);
+    WorldPainter(GlShaders& shaders, GlMeshCache& meshes, GlQuadBatch& batch, GlTextures& textures,
+                 SpriteCache& sprites);
 
     void Draw(const Camera& camera);
 
@@ -31,13 +34,12 @@ private:
     void DrawMeshes(const Camera& camera, const glm::mat4& viewProjection);
     void DrawSprites(const Camera& camera, const glm::mat4& viewProjection);
     void DrawParticles(const Camera& camera, const glm::mat4& viewProjection);
-    std::shared_ptr<Sprite> SpriteNamed(const std::string& name);
 
     GlShaders& shaders_;
     GlMeshCache& meshes_;
     GlQuadBatch& batch_;
     GlTextures& textures_;
-    std::map<std::string, std::shared_ptr<Sprite>> sprites_;
+    SpriteCache& sprites_;
 };
 
 }  // namespace engine
