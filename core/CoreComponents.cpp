@@ -1,4 +1,5 @@
 #include "core/CoreComponents.h"
+#include "core/ScreenComponents.h"
 
 #include "core/CommonDialogs.h"
 #include "core/DevelopmentRegulator.h"
@@ -22,6 +23,7 @@ void RegisterCoreComponents() {
     engine::RegisterAudioComponents();
     engine::RegisterNavComponents();
     engine::RegisterUiComponents();
+    RegisterScreenComponents();
 
     using engine::ComponentRegistry;
     ComponentRegistry::Register<SceneManager>("SceneManager");

@@ -29,9 +29,32 @@ ClientOptions ParseClientOptions(const std::vector<std::string>& args) {
                 used = 0;
             }
             if (used != text.size() || !std::isfinite(seconds) || seconds < 0) {
-                throw std::invalid_argument("--seconds wants a number of seconds, got '" + text + "'");
+                throw std::invalid_argument("--seconds wants a number of seconds, got '" + text +
+                                            "'");
             }
             options.seconds = seconds;
+        } else if (arg == "--window") {
+            const std::string& text = value();
+            const auto x = text.find('x');
+            int w = 0;
+            int h = 0;
+            std::size_t usedW = 0;
+            std::size_t usedH = 0;
+            try {
+                if (x != std::string::npos) {
+                    w = std::stoi(text.substr(0, x), &usedW);
+                    h = std::stoi(text.substr(x + 1), &usedH);
+                }
+            } catch (const std::exception&) {
+                usedW = 0;
+            }
+            if (x == std::string::npos || usedW != x || usedH != text.size() - x - 1 || w <= 0 ||
+                h <= 0 || w > 16384 || h > 16384) {
+                throw std::invalid_argument("--window wants WIDTHxHEIGHT in pixels, got '" + text +
+                                            "'");
+            }
+            options.windowWidth = w;
+            options.windowHeight = h;
         } else {
             throw std::invalid_argument("unknown option '" + arg + "'");
         }

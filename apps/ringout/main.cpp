@@ -1,4 +1,5 @@
 #include "ClientOptions.h"
+#include "WindowStart.h"
 #include "core/CoreComponents.h"
 #include "core/Game.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     try {
         engine::Application::SetHeadless(true);
         engine::Engine engine;
+        const auto window = ringout::StartWindow(options, engine);
         game::RegisterCoreComponents();
         engine::Prefs::SetPath(engine::Application::ConfigPath() / "prefs.json");
         game::Game::Start();

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Rect.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/WindowHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace engine {
+
+// Tests play no sound and keep off the desktop's session bus: without one, the bus library
+// would launch a bus daemon of its own for every test under a virtual display.
+inline void UseTestDesktop() {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+// A hidden window of the given size with its backend and a silent sound device, and an engine
+// whose frames it drives. Without a display the test is skipped.
+class WindowFixture : public ::testing::Test {
+protected:
+    void Open(int width = 720, int height = 1280) {
+        UseTestDesktop();
+        UiSystem::Reset();
+        WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.hidden = true;
+        host = WindowHost::Open(options);
+        if (!host) {
+            GTEST_SKIP() << "no display for a window (run under xvfb-run)";
+        }
+        engine = std::make_unique<Engine>();
+        host->Attach(*engine);
+        UiSystem::Install(*engine);
+    }
+    void TearDown() override {
+        if (host) {
+            host->Detach();
+        }
+        engine.reset();
+        host.reset();
+        UiSystem::Reset();
+    }
+
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            engine->Step(1.0f / 30.0f);
+        }
+    }
+    // The colour drawn at a screen pixel in the last frame.
+    static Color32 PixelAt(glm::vec2 screen) {
+        auto shot = Screenshot::CaptureScreen(TextureFormat::RGBA32);
+        return shot->GetPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+
+    std::unique_ptr<WindowHost> host;
+    std::unique_ptr<Engine> engine;
+};
+
+// Which of red, green and blue clearly leads (by 60 of 255), or 'n' for none.
+inline char Dominant(Color32 c) {
+    if (c.r > c.g + 60 && c.r > c.b + 60)
+        return 'r';
+    if (c.g > c.r + 60 && c.g > c.b + 60)
+        return 'g';
+    if (c.b > c.r + 60 && c.b > c.g + 60)
+        return 'b';
+    return 'n';
+}
+
+}  // namespace engine
