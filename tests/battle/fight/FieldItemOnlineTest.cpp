@@ -30,6 +30,10 @@ class FieldItemOnlineTest : public MatchFixture {
 protected:
     void AddPools() {
         engine::RegisterUiComponents();
+        // These pools stand in for the scene's own, whose dumplings can be picked up.
+        if (engine::GameObject* scenePools = engine::GameObject::Find("GrappleFx")) {
+            scenePools->SetActive(false);
+        }
         auto* p = engine::GameObject::Create("Pools")->AddComponent<TestPools>();
         p->Fill("Kibidango", "Prefabs/Items/Kibidango", 2);
         p->Fill("Dokudango", "Prefabs/Items/Dokudango", 2);

@@ -24,16 +24,24 @@ namespace {
 using engine::testing::DrainUntil;
 
 // A port that was free a moment ago and has no listener now.
-int UnusedLoopbackPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+// A loopback port bound but never listened on, held while the reservation lives, so no other
+// test process can take it and a connection to it is refused.
+struct ReservedLoopbackPort {
+    int fd = -1;
+    int port = 0;
+    ReservedLoopbackPort();
+    ~ReservedLoopbackPort() { ::close(fd); }
+};
+
+ReservedLoopbackPort::ReservedLoopbackPort() {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
+    port = ntohs(address.sin_port);
 }
 
 // A real server on an ephemeral loopback port with the few routes the tests need.
@@ -168,9 +176,9 @@ TEST_F(HttpClientTest, EveryStatusIsReportedAsReceived) {
 }
 
 TEST_F(HttpClientTest, NoListenerIsANetworkErrorWithStatusZero) {
-    int port = UnusedLoopbackPort();
+    const ReservedLoopbackPort reserved;
     HttpRequest request;
-    request.url = "http://127.0.0.1:" + std::to_string(port) + "/players/me";
+    request.url = "http://127.0.0.1:" + std::to_string(reserved.port) + "/players/me";
     HttpResponse reply = Run(request);
     EXPECT_TRUE(reply.networkError);
     EXPECT_EQ(reply.status, 0);
