@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Log.h"
 #include "engine/data/Prefs.h"
+#include "title/online/EmbeddedWebService.h"
 
 #include <cstdio>
 #include <exception>
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         game::RegisterCoreComponents();
         engine::Prefs::SetPath(engine::Application::ConfigPath() / "prefs.json");
         game::Game::Start();
+        auto webService = game::ConfigureWebService();
         if (!engine.LoadSceneNow("Start2")) {
             return 1;
         }
