@@ -2,6 +2,7 @@
 
 #include "battle/BattleScene.h"
 #include "battle/CharaBehaviourTree.h"
+#include "battle/CharaPresentation.h"
 #include "battle/Emotion.h"
 #include "battle/UnitRegistry.h"
 #include "core/Game.h"
@@ -252,7 +253,7 @@ void Character2::ActivateInternal(const std::string& nicknameArg, int flagId) {
         avatar->SetActive(true);
     }
     PrepareRunningSmokeAndFlag();
-    (void)flagId;  // the carried flag shows it
+    CharaPresentation::PrepareFlag(*this, flagId);
     if (!IsOnline() && !IsOwnCharacter() && behaviourTree) {
         behaviourTree->SetEnabled(true);
     }

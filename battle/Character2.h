@@ -38,7 +38,10 @@ class IUnitRegistry;
 //
 // Outside a battle scene (the title's preview models) the component switches itself off at
 // creation and stays inert.
-class Character2 : public engine::Component, public IThrowable, public IThrower {
+class Character2 : public engine::Component,
+                   public IThrowable,
+                   public IThrower,
+                   public engine::TriggerHandler {
 public:
     static constexpr float tiredMovePointValue = 0.3f;
     // Stamina regained per physics step while below full, before the state's factor.
@@ -130,6 +133,26 @@ public:
     void ThrownStart(IThrower*, bool) override {}
     void Thrown(const glm::vec3&, bool) override {}
 
+    // Contact, holding and scrum entry. Another collider entering the contact trigger may
+    // request a scrum, knock a character flying, pick up a throwable, kick a scrum or scatter
+    // its members.
+    void OnTriggerEnter(engine::Collider& other) override;
+    void RequestScrum(glm::vec3 position, Character2& target, bool fromRpc);
+    // The remote-call forms name characters by their owner; an owner without one is ignored.
+    void SendScrumRequest(glm::vec3 position, std::int32_t targetOwnerId);
+    void HoldObject(std::int32_t targetOwnerId);
+    void HoldObject(engine::Transform& target, bool fromRpc);
+    void StartScrum(Scrum& scrum, glm::vec3 position);
+    void EndScrumAndRepelled(bool repel, bool fromRpc);
+    // The character of owner `ownerId` among the registry's units; none when there is none.
+    Character2* FindCharaOfOwner(std::int32_t ownerId) const;
+    // The angle in degrees between `forward` and the way from `from` to `to`; 0 when the
+    // two points coincide.
+    static float DirAngle(const glm::vec3& forward, const glm::vec3& from, const glm::vec3& to);
+    static constexpr float kBackAttackAngle = 120.0f;
+    static constexpr float kScrumStaminaCost = 0.05f;
+    static constexpr float kColliderRestoreDelay = 1.0f;
+
     // Movement.
     void SetNextMovePosition(glm::vec3 position, float speed, bool lookAt, bool fromRpc);
     void Warp(glm::vec3 position, bool fromRpc);
@@ -150,6 +173,8 @@ public:
     // Throwing and knock-back come with the throws and pushes; until then these do nothing.
     void ThrowOrThrown();
     void Repelled(float power, bool fromRpc);
+    // Kicking a scrum comes with the pushes; until then it does nothing.
+    void KickScrum(Scrum& scrum, bool fromRpc);
 
     // The scene's unit registry taken at creation, while it still exists.
     IUnitRegistry* UnitManager() const { return unitManagerHandle_ ? unitManager : nullptr; }
@@ -175,6 +200,10 @@ private:
     void PunchScale(float strength, float duration, int vibrato);
     void FaceTowards(const glm::vec3& point);
     engine::NavMeshAgent* MovingAgent() const;
+    void KnockFlying(Character2& other);
+    void ScatterScrum(Scrum& scrum);
+    void LeaveScrum();
+    void RestoreColliderLater();
     engine::Task<> WaitAndActivate(engine::CancellationToken token, std::string nicknameArg,
                                    int flagId);
 
@@ -188,6 +217,7 @@ private:
     void ShowSweatFx();
 
     engine::Ref<Emotion> emotionInstance_;
+    engine::SerialDisposable colliderRestore_;
     engine::Ref<engine::Component> unitManagerHandle_;
     bool inBattle_ = false;
     bool wasTired_ = false;

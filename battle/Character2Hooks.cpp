@@ -47,4 +47,6 @@ void Character2::ThrowOrThrown() {}
 
 void Character2::Repelled(float, bool) {}
 
+void Character2::KickScrum(Scrum&, bool) {}
+
 }  // namespace game

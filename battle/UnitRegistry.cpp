@@ -1,12 +1,17 @@
 #include "battle/UnitRegistry.h"
 
 #include "engine/core/Engine.h"
+#include "engine/data/Log.h"
 
 namespace game {
 
 IUnitRegistry* IUnitRegistry::Find() {
     engine::Engine* engine = engine::Engine::TryCurrent();
     return engine ? engine->FindFirstObjectOfType<IUnitRegistry>() : nullptr;
+}
+
+void IUnitRegistry::ScrumRequest(Character2&, const glm::vec3&, Character2&) {
+    engine::Debug::LogError("!! ScrumRequest: this unit registry pairs no scrums");
 }
 
 }  // namespace game

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include <vector>
 
 namespace game {
 
 class Character2;
+class Scrum;
 
 // What a character reads of the battle's registry of units: this client's own character and
 // every registered character in registration order. The scene's registry implements it; a
@@ -15,6 +18,12 @@ public:
     virtual Character2* OwnChara() const = 0;
     // Registered characters; entries whose object is gone are skipped by readers.
     virtual std::vector<Character2*> Units() const = 0;
+    // Files `requester`'s request, made standing at `position`, for a scrum with `target`. A
+    // registry that pairs no scrums says so in the log.
+    virtual void ScrumRequest(Character2& requester, const glm::vec3& position,
+                              Character2& target);
+    // The pooled scrums, in pool order; none for a registry without a pool.
+    virtual std::vector<Scrum*> ScrumList() const { return {}; }
 
     // The first registry component in the loaded scenes, or none.
     static IUnitRegistry* Find();
