@@ -99,6 +99,7 @@ void Character2::Start() {
 
 void Character2::OnNetworkStart() {
     if (IsOnline()) {
+        RegisterRemoteCalls();
         const engine::NetworkView* view = View();
         if (!IsMine()) {
             if (view) {

@@ -130,8 +130,8 @@ public:
     // Throwable operations. A character does nothing when it is grabbed; being thrown comes
     // with the throws.
     void Grabbed(engine::Transform&) override {}
-    void ThrownStart(IThrower*, bool) override {}
-    void Thrown(const glm::vec3&, bool) override {}
+    void ThrownStart(IThrower* throwerArg, bool fromRpc) override;
+    void Thrown(const glm::vec3& velocity, bool fromRpc) override;
 
     // Contact, holding and scrum entry. Another collider entering the contact trigger may
     // request a scrum, knock a character flying, pick up a throwable, kick a scrum or scatter
@@ -170,11 +170,28 @@ public:
     std::string InvokeMethodName() const { return {}; }
     void SetInvokeMethodName(const std::string& name);
     void SearchTargetPoint();
-    // Throwing and knock-back come with the throws and pushes; until then these do nothing.
+    // Throws what is held, or breaks free of a scrum by pushing it away.
     void ThrowOrThrown();
     void Repelled(float power, bool fromRpc);
-    // Kicking a scrum comes with the pushes; until then it does nothing.
     void KickScrum(Scrum& scrum, bool fromRpc);
+
+    // Sending forms of the throws, pushes, ring-out and pickups: online without `fromRpc` the
+    // owner sends the operation's remote call, and every form ends in the local one below.
+    void ThrowHoldingObject(glm::vec3 direction, bool fromRpc);
+    void Lose(bool fromRpc);
+    void PushScrumAway(Scrum& scrum, float power, bool fromRpc);
+    void PushAndRepelled(bool fromRpc);
+    void Damaged(bool fromRpc);
+    void GetKibidango(std::int32_t itemId, bool fromRpc);
+    // Remote-call forms that name a thrower or a scrum by owner ids. A lookup that finds
+    // nothing ends the call, except the thrown start, which then runs without a thrower.
+    void ThrownStart(std::int32_t throwerOwnerId);
+    void PushScrum(std::int32_t ownerId1, std::int32_t ownerId2, float power);
+    void PushDirectAndRepelled(std::int32_t ownerId1, std::int32_t ownerId2);
+    // The registry's first scrum whose first two members belong to the two owners.
+    Scrum* FindScrumOfOwners(std::int32_t ownerId1, std::int32_t ownerId2) const;
+    // The owner id of this character's networked object; 0 without one.
+    std::int32_t OwnerId() const;
 
     // The scene's unit registry taken at creation, while it still exists.
     IUnitRegistry* UnitManager() const { return unitManagerHandle_ ? unitManager : nullptr; }
@@ -189,6 +206,23 @@ private:
     bool Send(CharaRpc id, engine::RpcTarget target, engine::RealtimeValues args) const;
 
     void OnNetworkStart();
+    // Installs the receiver of every character call on this copy; calls are taken only from
+    // the character's owner.
+    void RegisterRemoteCalls();
+    bool AcceptsCallFrom(CharaRpc id, const engine::RpcInfo& info) const;
+    void Receive(CharaRpc id, const engine::RealtimeValues& args);
+
+    // Local forms of the operations above, run offline or when a call arrives.
+    void RepelledLocal(float power);
+    void ThrownStartLocal(IThrower* throwerArg);
+    void ThrownLocal(const glm::vec3& velocity);
+    void ThrowHoldingObjectLocal(const glm::vec3& direction);
+    void LoseLocal();
+    void PushScrumAwayLocal(Scrum& scrum, float power);
+    void PushAndRepelledLocal();
+    void KickScrumLocal(Scrum& scrum);
+    void DamagedLocal();
+    void GetKibidangoLocal(std::int32_t itemId);
     void OnRankChanged(int rank);
     void OnTiredChanged(bool tired);
     void RegenerateStamina();
