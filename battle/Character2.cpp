@@ -104,7 +104,7 @@ void Character2::OnNetworkStart() {
         if (!IsMine()) {
             if (view) {
                 engine::Ref<Character2> self(this);
-                view->OnDataChanged([self](const std::string&, const engine::RealtimeValue&) {
+                auto readRank = [self] {
                     Character2* chara = self.Get();
                     if (!chara) {
                         return;
@@ -117,7 +117,11 @@ void Character2::OnNetworkStart() {
                     if (value > 0 && value != chara->playerRank.Value()) {
                         chara->playerRank.SetValue(value);
                     }
-                });
+                };
+                view->OnDataChanged(
+                    [readRank](const std::string&, const engine::RealtimeValue&) { readRank(); });
+                // A client that joins later finds the rank already set, with no change to hear.
+                readRank();
             }
             return;
         }
