@@ -231,6 +231,8 @@ engine::GameObject* BattleEventReceiver::MakeCharacter(engine::NetworkObject net
         made->GetTransform().SetPosition(*position);
     }
     engine::NetworkService::Current().Attach(*made, std::move(network));
+    // Saved calls follow the creation at once, before the character's first frame.
+    chara->RegisterRemoteCalls();
     if (!args.empty() && args[0].IsInt()) {
         BodyMaterials::Apply(*chara, args[0].AsInt());
     }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include <glm/vec3.hpp>
+
 namespace game {
 
 class Kibidango;
@@ -47,7 +49,7 @@ public:
     // The owning client's id; 0 without a networked object.
     engine::PlayerId OwnerId() const;
 
-    void ThrowZabuton(glm::vec3 start, glm::vec3 target, bool mirrored, bool fromRpc);
+    virtual void ThrowZabuton(glm::vec3 start, glm::vec3 target, bool mirrored, bool fromRpc);
     void SetKibidango(int id, glm::vec3 position, bool fromRpc);
     void SetDokudango(int id, glm::vec3 position, bool fromRpc);
     // A fresh id no dumpling on the stage has.

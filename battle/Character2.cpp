@@ -99,11 +99,12 @@ void Character2::Start() {
 
 void Character2::OnNetworkStart() {
     if (IsOnline()) {
+        RegisterRemoteCalls();
         const engine::NetworkView* view = View();
         if (!IsMine()) {
             if (view) {
                 engine::Ref<Character2> self(this);
-                view->OnDataChanged([self](const std::string&, const engine::RealtimeValue&) {
+                auto readRank = [self] {
                     Character2* chara = self.Get();
                     if (!chara) {
                         return;
@@ -116,7 +117,11 @@ void Character2::OnNetworkStart() {
                     if (value > 0 && value != chara->playerRank.Value()) {
                         chara->playerRank.SetValue(value);
                     }
-                });
+                };
+                view->OnDataChanged(
+                    [readRank](const std::string&, const engine::RealtimeValue&) { readRank(); });
+                // A client that joins later finds the rank already set, with no change to hear.
+                readRank();
             }
             return;
         }

@@ -211,6 +211,13 @@ public:
     engine::CancellationToken ActionToken();
     void StopActionSequences();
 
+    // The owner id of this character's networked object; 0 without one.
+    std::int32_t OwnerId() const;
+    // Installs the receiver of every character call on this copy, taking calls only from the
+    // character's owner. Run when the networked object is attached (saved calls follow its
+    // creation at once) and again at network start; a second run replaces the first.
+    void RegisterRemoteCalls();
+
     // The scene's unit registry taken at creation, while it still exists.
     IUnitRegistry* UnitManager() const { return unitManagerHandle_ ? unitManager : nullptr; }
     // Whether this client decides for the character (always, offline).
@@ -224,6 +231,9 @@ private:
     bool Send(CharaRpc id, engine::RpcTarget target, engine::RealtimeValues args) const;
 
     void OnNetworkStart();
+    bool AcceptsCallFrom(CharaRpc id, const engine::RpcInfo& info) const;
+    void Receive(CharaRpc id, const engine::RealtimeValues& args);
+
     void OnRankChanged(int rank);
     void OnTiredChanged(bool tired);
     void RegenerateStamina();

@@ -44,17 +44,22 @@ void Character2::SearchTargetPoint() {
 }
 
 void Character2::ThrowOrThrown() {
-    if (IsScrumming() && !IsHolding()) {
-        // The local form on every client alike: no call goes out, also online.
-        PushAndRepelled(true);
+    if (!IsHolding()) {
+        if (IsScrumming()) {
+            // Sent like a player's push: a CPU character that broke free only on its own
+            // client would leave the others showing it still in the scrum.
+            PushAndRepelled(false);
+        }
         return;
     }
-    if (!IsHolding() || IsTired()) {
+    if (IsTired()) {
         return;
     }
-    const glm::vec3 p = GetTransform().Position();
-    const float length = glm::length(p);
-    ThrowHoldingObject(length > 1e-6f ? p / length : glm::vec3(0.0f), false);
+    const glm::vec3 here = GetTransform().Position();
+    const float length = glm::length(here);
+    // Away from the world origin; a character standing on it throws forward.
+    const glm::vec3 away = length > 1e-6f ? here / length : glm::vec3(0.0f);
+    ThrowHoldingObject(away, false);
 }
 
 }  // namespace game

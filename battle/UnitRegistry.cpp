@@ -14,4 +14,15 @@ void IUnitRegistry::ScrumRequest(Character2&, const glm::vec3&, Character2&) {
     engine::Debug::LogError("!! ScrumRequest: this unit registry pairs no scrums");
 }
 
+engine::Observable<Character2*> IUnitRegistry::OnCharaJoined() const {
+    return engine::Observable<Character2*>(
+        [](engine::ObserverPtr<Character2*>) { return engine::Disposable(); });
+}
+
+bool IUnitRegistry::IsOutOfStageArea(const glm::vec3&) const {
+    return false;
+}
+
+void IUnitRegistry::UpdatePlayerRank(Character2*, Character2*) {}
+
 }  // namespace game

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/rx/Observable.h"
+
 #include <glm/vec3.hpp>
 
 #include <vector>
 
 namespace game {
 
+class CPlayer;
 class Character2;
 class Scrum;
 
@@ -23,6 +26,16 @@ public:
     virtual void ScrumRequest(Character2& requester, const glm::vec3& position, Character2& target);
     // The pooled scrums, in pool order; none for a registry without a pool.
     virtual std::vector<Scrum*> ScrumList() const { return {}; }
+    // This client's room player; none until it exists, and always none for a registry
+    // without room players.
+    virtual CPlayer* OwnPlayer() const { return nullptr; }
+    // Characters registered after the battle began. A registry without joins announces none.
+    virtual engine::Observable<Character2*> OnCharaJoined() const;
+    // Whether the ground point of `position` lies outside the stage area; a registry without
+    // an area has no outside.
+    virtual bool IsOutOfStageArea(const glm::vec3& position) const;
+    // Moves `winner` one step up the rank ladder; a registry without a ladder keeps ranks.
+    virtual void UpdatePlayerRank(Character2* winner, Character2* loser);
 
     // The first registry component in the loaded scenes, or none.
     static IUnitRegistry* Find();
