@@ -77,6 +77,7 @@ public:
             }
         }
         return out;
+    }
     CPlayer* OwnPlayer() const override;
     engine::Observable<Character2*> OnCharaJoined() const override {
         return onCharaJoined.AsObservable();

@@ -108,21 +108,6 @@ glm::vec3 Vec(const RealtimeValue& v) {
     return {r.x, r.y, r.z};
 }
 
-RealtimeValue ToValue(const glm::vec3& v) {
-    return RealtimeValue(engine::RealtimeVec3{v.x, v.y, v.z});
-}
-
-// The owner ids that name a scrum: those of its first two living members.
-bool ScrumOwners(const Scrum& scrum, std::int32_t& a, std::int32_t& b) {
-    const std::vector<Character2*> members = scrum.Members();
-    if (members.size() < 2) {
-        return false;
-    }
-    a = members[0]->OwnerId();
-    b = members[1]->OwnerId();
-    return true;
-}
-
 }  // namespace
 
 std::int32_t Character2::OwnerId() const {
