@@ -2,6 +2,8 @@
 
 #include "core/Singleton.h"
 
+#include <filesystem>
+
 namespace game {
 
 // The program's entry and its process-wide state: the start-up hook, the flags every
@@ -11,6 +13,7 @@ class Game : public Singleton<Game> {
 public:
     static constexpr const char* clientVersion = "1.3";
     static constexpr int buildNumber = 8;
+    static constexpr int kTargetFrameRate = 30;
 
     static inline bool isOnline = true;
     static inline bool useLocalServer = false;
@@ -22,6 +25,8 @@ public:
     static void Start();
     // True when the run has no graphics device (a batch, bot or server instance).
     static bool IsHeadless();
+    // The screenshot shared from the title, kept in the temporary cache between runs.
+    static std::filesystem::path SharedScreenshotPath();
 
 private:
     friend class Singleton<Game>;

@@ -1,8 +1,12 @@
 #include "ClientOptions.h"
+#include "core/CoreComponents.h"
+#include "core/Game.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Log.h"
+#include "engine/data/Prefs.h"
+#include "title/online/EmbeddedWebService.h"
 
 #include <cstdio>
 #include <exception>
@@ -22,12 +26,17 @@ int main(int argc, char** argv) {
     try {
         engine::Application::SetHeadless(true);
         engine::Engine engine;
+        game::RegisterCoreComponents();
+        engine::Prefs::SetPath(engine::Application::ConfigPath() / "prefs.json");
+        game::Game::Start();
+        auto webService = game::ConfigureWebService();
         if (!engine.LoadSceneNow("Start2")) {
             return 1;
         }
         engine::Debug::Log("ringout: scene '{0}' loaded, running{1}", engine.ActiveScene().Name(),
                            options.seconds ? " for a while" : " until quit");
-        const int frames = options.seconds ? engine.RunFor(*options.seconds) : engine.RunUntilQuit();
+        const int frames =
+            options.seconds ? engine.RunFor(*options.seconds) : engine.RunUntilQuit();
         engine::Debug::Log("ringout: ran {0} frames in scene '{1}', quitting", frames,
                            engine.ActiveScene().Name());
     } catch (const std::exception& e) {

@@ -48,6 +48,18 @@ TEST(SceneSingletonTest, SurvivorMeetsTheNextScenesCopyAndAnUnloadedOneIsGone) {
     EXPECT_EQ(Manager::I(), fresh);
 }
 
+TEST(SceneSingletonTest, UnloadedWithItsSceneUntilANewSceneBringsOne) {
+    engine::Engine engine;
+    engine::GameObject::Create("Old")->AddComponent<Manager>();
+    ASSERT_TRUE(Manager::HasInstance());
+    engine.CreateScene("Next");
+    EXPECT_FALSE(Manager::HasInstance());
+    engine.Step(0.0f);
+    EXPECT_FALSE(Manager::HasInstance());
+    auto* fresh = engine::GameObject::Create("New")->AddComponent<Manager>();
+    EXPECT_EQ(Manager::I(), fresh);
+}
+
 TEST(SingletonTest, SameObjectUntilReset) {
     Counter::I().value = 5;
     EXPECT_EQ(Counter::I().value, 5);

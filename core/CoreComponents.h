@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+// Registers every component type of the application core with the document loader, so scene
+// and template documents can name them. Call once before the first scene loads.
+void RegisterCoreComponents();
+
+}  // namespace game

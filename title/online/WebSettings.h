@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// Where the web service is and the fixed value every genuine client sends with
+// "players/auth". Both come from the settings file and the command line, never from code.
+// An empty base address means "run the reference service here" (see EmbeddedWebService).
+struct WebSettings {
+    // Without a trailing slash; "file://..." reads canned replies from a folder.
+    std::string baseUrl;
+    std::string magic;
+
+    // The settings file: "web.json" in the application's config folder, a JSON object with
+    // the members "baseUrl" and "magic" (others are left for other readers).
+    static std::filesystem::path DefaultFile();
+
+    // Reads `file` when it exists, then takes "--web-url URL" and "--web-magic VALUE" out of
+    // `args` (so the rest can go to another reader), the command line winning. A trailing
+    // slash of the base address is dropped. Throws std::runtime_error on a file that is not
+    // such an object and std::invalid_argument on an option without its value.
+    static WebSettings Load(const std::filesystem::path& file, std::vector<std::string>& args);
+};
+
+}  // namespace game
