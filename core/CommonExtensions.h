@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include <concepts>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -90,9 +92,15 @@ public:
     }
     // The first element with the smallest (largest) key; an empty sequence throws.
     template <class T, class F>
-    static const T& MinBy(const std::vector<T>& items, F key);
+    static const T& MinBy(const std::vector<T>& items, F key) {
+        return BestBy(
+            items, key, [](const auto& a, const auto& b) { return a < b; }, "MinBy");
+    }
     template <class T, class F>
-    static const T& MaxBy(const std::vector<T>& items, F key);
+    static const T& MaxBy(const std::vector<T>& items, F key) {
+        return BestBy(
+            items, key, [](const auto& a, const auto& b) { return b < a; }, "MaxBy");
+    }
     // Elements from `start` to the end; negative counts from the end. Out of range throws.
     template <class T>
     static std::vector<T> SliceFrom(const std::vector<T>& items, int start);
@@ -100,17 +108,27 @@ public:
     template <class T>
     static std::vector<T> Slice(const std::vector<T>& items, int start, int end);
 
-    // The asset of a finished resource load, as T; none for another kind of load or asset.
-    template <class T>
-    static std::shared_ptr<T> AsAsset(const engine::AsyncOperation& operation) {
-        if (auto* request = dynamic_cast<const engine::Resources::Request<T>*>(&operation)) {
-            return request->Asset();
+    // The asset of a finished load, as T; none for another kind of load or asset.
+    template <class T, class Operation>
+    static std::shared_ptr<T> AsAsset(const Operation& operation) {
+        if constexpr (requires {
+                          { operation.Asset() } -> std::convertible_to<std::shared_ptr<T>>;
+                      }) {
+            return operation.Asset();
+        } else if constexpr (requires {
+                                 { operation.asset } -> std::convertible_to<std::shared_ptr<T>>;
+                             }) {
+            return operation.asset;
+        } else {
+            return nullptr;
         }
-        return nullptr;
     }
 
 private:
     static int Index(int index, std::size_t count);
+    // The first element whose key no later element beats.
+    template <class T, class F, class Better>
+    static const T& BestBy(const std::vector<T>& items, F key, Better better, const char* what);
 };
 
 template <class T>
@@ -138,28 +156,15 @@ engine::Observable<T> CommonExtensions::HookError(engine::Observable<T> source,
     });
 }
 
-template <class T, class F>
-const T& CommonExtensions::MinBy(const std::vector<T>& items, F key) {
+template <class T, class F, class Better>
+const T& CommonExtensions::BestBy(const std::vector<T>& items, F key, Better better,
+                                  const char* what) {
     if (items.empty()) {
-        throw std::out_of_range("MinBy of an empty sequence");
+        throw std::out_of_range(std::string(what) + " of an empty sequence");
     }
     std::size_t best = 0;
     for (std::size_t i = 1; i < items.size(); ++i) {
-        if (key(items[i]) < key(items[best])) {
-            best = i;
-        }
-    }
-    return items[best];
-}
-
-template <class T, class F>
-const T& CommonExtensions::MaxBy(const std::vector<T>& items, F key) {
-    if (items.empty()) {
-        throw std::out_of_range("MaxBy of an empty sequence");
-    }
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < items.size(); ++i) {
-        if (key(items[best]) < key(items[i])) {
+        if (better(key(items[i]), key(items[best]))) {
             best = i;
         }
     }
