@@ -4,6 +4,7 @@
 #include "battle/Character2.h"
 #include "battle/Emotion.h"
 #include "battle/LocalUnitRegistry.h"
+#include "battle/MatchComponents.h"
 #include "battle/Scrum.h"
 #include "battle/StageNavSurface.h"
 
@@ -43,6 +44,7 @@ void RegisterBattleComponents() {
         .Field("spawnRadius", &LocalUnitRegistry::spawnRadius)
         .Field("seed", &LocalUnitRegistry::seed)
         .Field("ownChara", &LocalUnitRegistry::ownChara);
+    RegisterMatchComponents();
 }
 
 }  // namespace game

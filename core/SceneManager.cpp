@@ -18,7 +18,9 @@ struct ChangeGuard {
 // Waits for a scene load to finish; false (with the error logged) when it failed.
 engine::Task<bool> Load(std::shared_ptr<engine::AsyncOperation> operation,
                         const std::string& sceneName) {
-    co_await engine::Wait::Until([operation] { return operation->IsDone(); });
+    // A plain pointer in the condition: GCC 12 destroys the awaited temporary twice, which
+    // would release a captured shared_ptr once too often. The parameter keeps it alive.
+    co_await engine::Wait::Until([op = operation.get()] { return op->IsDone(); });
     if (operation->Failed()) {
         engine::Debug::LogError("!! ChangeScene : could not load {0} : {1}", sceneName,
                                 operation->Error());

@@ -1,0 +1,225 @@
+#pragma once
+
+// A battle channel on a real server on loopback: this process's game client (engine, battle
+// scene, receiver) and bare real-time clients as the other players, which speak the room's
+// calls themselves.
+
+#include "battle/BattleComponents.h"
+#include "battle/BattleEventReceiver.h"
+#include "battle/BattleUnitManager.h"
+#include "battle/CPlayer.h"
+#include "battle/Character2.h"
+#include "battle/ObstacleManager.h"
+#include "battle/RoomProtocol.h"
+#include "core/CommonExtensions.h"
+#include "core/CoreComponents.h"
+#include "core/Game.h"
+#include "core/SceneManager.h"
+#include "title/online/GamePlayerStatus.h"
+
+#include "engine/anim/AnimComponents.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/data/Log.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/net/session/NetworkService.h"
+#include "engine/net/session/NetworkView.h"
+#include "engine/physics/Colliders.h"
+#include "services/realtime/Server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace game::testing {
+
+using namespace std::chrono_literals;
+
+struct Creation {
+    std::int32_t callId = 0;
+    std::string path;
+    engine::RealtimeValues args;
+    engine::NetworkObject object;
+};
+
+// Another player of the channel, without a game: it records what it is sent.
+struct Peer {
+    engine::RealtimeClient client;
+    std::vector<Creation> created;
+    engine::ChannelId channel = 0;
+
+    Peer() {
+        for (std::int32_t id : {RoomProtocol::kMakeCharacterCall, RoomProtocol::kMakeCPlayerCall}) {
+            client.RegisterCreation(id, [this, id](engine::NetworkObject o, const std::string& path,
+                                                   const engine::RealtimeValues& args) {
+                created.push_back({id, path, args, o});
+            });
+        }
+        engine::RealtimeListener l;
+        l.onJoin = [this](engine::ChannelId id, bool ok, const std::string&) {
+            channel = ok ? id : 0;
+        };
+        client.AddListener(std::move(l));
+    }
+    std::vector<std::string> Paths(std::int32_t callId) const {
+        std::vector<std::string> out;
+        for (const Creation& c : created) {
+            if (c.callId == callId && c.object.IsAlive()) {
+                out.push_back(c.path);
+            }
+        }
+        return out;
+    }
+};
+
+class MatchFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 30.0f;
+
+    void SetUp() override {
+        engine::RegisterPhysicsComponents();
+        engine::RegisterNavComponents();
+        engine::RegisterAnimComponents();
+        RegisterCoreComponents();
+        RegisterBattleComponents();
+        savedOnline_ = Game::isOnline;
+        Game::isOnline = true;
+        Game::channelId = 0;
+        engine::Application::SetHeadless(false);
+        GamePlayerStatus::ResetInstance();
+        SceneManager::SetSceneArgs(std::make_shared<SceneArgsMap>(
+            SceneArgsMap{{"prefabName", std::string("Kaeru")}, {"materialIndex", 1}}));
+        services::realtime::ServerOptions options;
+        options.bind = "127.0.0.1";
+        options.port = 0;
+        server_ = std::make_unique<services::realtime::Server>(options);
+        port_ = server_->Start();
+        server_->RunInThread();
+    }
+
+    void TearDown() override {
+        for (auto& peer : peers_) {
+            peer->client.Disconnect();
+        }
+        Client().Disconnect();
+        StepFor(50ms);
+        server_->Stop();
+        Game::isOnline = savedOnline_;
+        Game::channelId = 0;
+        engine::Application::SetHeadless(true);
+        GamePlayerStatus::ResetInstance();
+        SceneManager::ClearSceneArgs();
+    }
+
+    static engine::RealtimeClient& Client() { return engine::NetworkService::Current().Client(); }
+    static engine::JoinOptions BattleJoin() {
+        engine::JoinOptions options;
+        options.name = RoomProtocol::kChannelName;
+        options.playerLimit = 16;
+        options.buildNumber = Game::buildNumber;
+        return options;
+    }
+
+    // Steps frames (paced a little, so the network keeps up) until `done` holds or 3 s pass.
+    template <class F>
+    bool StepUntil(F done, std::chrono::milliseconds wait = 3s) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            engine.Step(kFrame);
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+    void StepFor(std::chrono::milliseconds wait) {
+        StepUntil([] { return false; }, wait);
+    }
+    // Frames of game time with no real waiting.
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+            engine.Step(kFrame);
+        }
+    }
+
+    Peer& AddPeer() {
+        peers_.push_back(std::make_unique<Peer>());
+        Peer& peer = *peers_.back();
+        peer.client.Connect("127.0.0.1", port_);
+        EXPECT_TRUE(StepUntil([&] { return peer.client.IsConnected(); }));
+        EXPECT_TRUE(peer.client.JoinRandomChannel(BattleJoin()));
+        EXPECT_TRUE(StepUntil([&] { return peer.channel != 0; }));
+        return peer;
+    }
+    // A peer that plays: its character and room player, and its saved activation.
+    Peer& AddPlayingPeer(const std::string& nickname) {
+        Peer& peer = AddPeer();
+        peer.client.CreateObject(peer.channel, RoomProtocol::kMakeCharacterCall,
+                                 "Prefabs/Chara/Usagi", false,
+                                 {engine::RealtimeValue(std::int32_t{0}),
+                                  engine::RealtimeValue(engine::RealtimeVec3{2, 0, 1})});
+        peer.client.CreateObject(peer.channel, RoomProtocol::kMakeCPlayerCall,
+                                 "Prefabs/Room/CPlayer", false);
+        auto own = [&peer]() -> Creation* {
+            for (Creation& c : peer.created) {
+                if (c.callId == RoomProtocol::kMakeCharacterCall && c.object.IsMine()) {
+                    return &c;
+                }
+            }
+            return nullptr;
+        };
+        EXPECT_TRUE(StepUntil([&] { return own() != nullptr; }));
+        own()->object.Rpc(static_cast<std::int32_t>(CharaRpc::Activate),
+                          engine::RpcTarget::OthersSaved,
+                          {engine::RealtimeValue(nickname), engine::RealtimeValue(std::int32_t{3}),
+                           engine::RealtimeValue(true)});
+        return peer;
+    }
+
+    // Connects the game client and joins the battle channel; true once the join event has
+    // been handled in the battle scene.
+    bool JoinGame() {
+        if (!Client().IsConnected()) {
+            Client().Connect("127.0.0.1", port_);
+            if (!StepUntil([] { return Client().IsConnected(); })) {
+                return false;
+            }
+        }
+        engine::LogCapture log;
+        if (!Client().JoinRandomChannel(BattleJoin())) {
+            return false;
+        }
+        return StepUntil([&] { return log.Contains("== Joined channel (battl2) #"); });
+    }
+    // Joins and waits until the own character and room player are registered.
+    bool JoinAndSettle() {
+        return JoinGame() && StepUntil([] {
+                   BattleUnitManager* units = BattleUnitManager::I();
+                   return units && units->ownChara && units->ownPlayer;
+               });
+    }
+
+    static BattleUnitManager& Units() { return *BattleUnitManager::I(); }
+    static BattleEventReceiver* Receiver() {
+        return engine::Engine::Current().FindFirstObjectOfType<BattleEventReceiver>();
+    }
+    bool BackAtTitle() {
+        return StepUntil(
+            [&] { return engine.ActiveScene().Name() == "Start2" && !SceneManager::IsChanging(); });
+    }
+
+    engine::Engine engine;
+    std::unique_ptr<services::realtime::Server> server_;
+    std::uint16_t port_ = 0;
+    std::vector<std::unique_ptr<Peer>> peers_;
+
+private:
+    bool savedOnline_ = true;
+};
+
+}  // namespace game::testing

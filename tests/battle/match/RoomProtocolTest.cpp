@@ -1,0 +1,77 @@
+// What the room accepts from a peer before it builds anything: template paths, positions,
+// material indices; and the channel-data keys of the obstacle layout.
+#include "battle/BodyMaterials.h"
+#include "battle/RoomProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace game {
+namespace {
+
+TEST(RoomProtocolTest, OnlyABareModelNameAfterTheTemplateFolderIsACharacterPath) {
+    const struct {
+        const char* path;
+        bool accepted;
+    } cases[] = {
+        {"Prefabs/Chara/Kaeru", true},
+        {"Prefabs/Chara/Usagi_2-b", true},
+        {"Prefabs/Chara/", false},
+        {"Prefabs/Chara", false},
+        {"Prefabs/Chara/../Room/CPlayer", false},
+        {"Prefabs/Chara/Sub/Kaeru", false},
+        {"Prefabs/Chara/Kaeru.json", false},
+        {"Prefabs/Obstacles/Hako", false},
+        {"/etc/passwd", false},
+        {"prefabs/chara/Kaeru", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoomProtocol::IsCharacterTemplatePath(c.path), c.accepted) << c.path;
+    }
+}
+
+TEST(RoomProtocolTest, APositionMustBeThreeFiniteFloats) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(RoomProtocol::FinitePosition(engine::RealtimeVec3{1, 0, -2}), glm::vec3(1, 0, -2));
+    for (const engine::RealtimeValue& bad :
+         {engine::RealtimeValue(engine::RealtimeVec3{nan, 0, 0}),
+          engine::RealtimeValue(engine::RealtimeVec3{0, inf, 0}),
+          engine::RealtimeValue(engine::RealtimeVec3{0, 0, -inf}), engine::RealtimeValue(1.0f),
+          engine::RealtimeValue("1,2,3")}) {
+        EXPECT_FALSE(RoomProtocol::FinitePosition(bad)) << ToString(bad);
+    }
+}
+
+TEST(RoomProtocolTest, ObstacleKeysNameThePrefixAndTheIndex) {
+    EXPECT_EQ(RoomProtocol::ObstacleNameKey("ObstacleObjectsData", 0),
+              "ObstacleObjectsData/objName/0");
+    EXPECT_EQ(RoomProtocol::ObstaclePositionKey("ObstacleObjectsData", 12),
+              "ObstacleObjectsData/position/12");
+}
+
+TEST(BodyMaterialsTest, AnIndexOutsideTheModelsListPicksNothing) {
+    const auto doc = engine::Json::parse(R"({"dataList": [
+        {"modelName": "Kaeru", "materials": ["M/K0", "M/K1", "M/K2", "M/K3"]},
+        {"modelName": "Usagi", "materials": ["M/U0"]}]})");
+    const struct {
+        const char* object;
+        int index;
+        std::optional<std::string> picked;
+    } cases[] = {
+        {"Kaeru", 0, "M/K0"},        {"Kaeru(Clone)", 3, "M/K3"}, {"Usagi", 0, "M/U0"},
+        {"Kaeru", 4, std::nullopt},  {"Kaeru", -1, std::nullopt}, {"Usagi", 1, std::nullopt},
+        {"Tanuki", 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BodyMaterials::Pick(doc, c.object, c.index), c.picked)
+            << c.object << " " << c.index;
+    }
+    EXPECT_FALSE(BodyMaterials::Pick(engine::Json::parse("[1, 2]"), "Kaeru", 0));
+    EXPECT_FALSE(BodyMaterials::Pick(engine::Json::parse(R"({"dataList": 3})"), "Kaeru", 0));
+}
+
+}  // namespace
+}  // namespace game
