@@ -67,7 +67,8 @@ engine::Task<std::optional<std::string>> Fetch(std::string name, std::string has
             std::filesystem::remove(cached, ec);
         }
         bytes.reset();
-        engine::HttpResponse response = co_await AssetLoader::SendWithRetry(Get(url));
+        engine::Task<engine::HttpResponse> download = AssetLoader::SendWithRetry(Get(url));
+        engine::HttpResponse response = co_await std::move(download);
         if (!Succeeded(response)) {
             engine::Debug::LogError("Could not download asset bundle.");
             co_return std::nullopt;
@@ -144,9 +145,12 @@ std::filesystem::path AssetLoader::CachedFile(const std::string& url, const std:
            Sha256Hex(url).substr(0, 32) / Sha256Hex(hash).substr(0, 32);
 }
 
+// Coroutine calls are made into named tasks before they are awaited: temporaries inside a
+// co_await expression are not safe with every compiler this builds with.
 engine::Task<engine::HttpResponse> AssetLoader::SendWithRetry(engine::HttpRequest request) {
     for (int attempt = 0;; ++attempt) {
-        engine::HttpResponse response = co_await SendOnce(request);
+        engine::Task<engine::HttpResponse> once = SendOnce(request);
+        engine::HttpResponse response = co_await std::move(once);
         const bool ok = Succeeded(response);
         engine::Debug::Log("req.downloadProgress : {0}", ok ? 1 : 0);
         if (ok || attempt >= kRetries) {
@@ -163,7 +167,8 @@ engine::Task<engine::HttpResponse> AssetLoader::SendWithRetry(engine::HttpReques
 
 engine::Task<> AssetLoader::DownloadManifest() {
     const std::string url = bundleBaseUrl + "/" + platformName;
-    engine::HttpResponse response = co_await SendWithRetry(Get(url));
+    engine::Task<engine::HttpResponse> download = SendWithRetry(Get(url));
+    engine::HttpResponse response = co_await std::move(download);
     std::shared_ptr<AssetBundle> bundle;
     if (Succeeded(response)) {
         try {
@@ -191,7 +196,8 @@ engine::Task<> AssetLoader::DownloadAll() {
     }
     const auto manifest = Manifest();
     for (const std::string& name : manifest->GetAllAssetBundles()) {
-        co_await DownloadBundle(name);
+        engine::Task<> bundle = DownloadBundle(name);
+        co_await std::move(bundle);
     }
 }
 
@@ -202,8 +208,9 @@ engine::Task<> AssetLoader::DownloadBundle(std::string name) {
         engine::Debug::LogError("manifest is null.");
         co_return;
     }
-    std::optional<std::string> bytes =
-        co_await Fetch(name, manifest->GetAssetBundleHash(name), true);
+    engine::Task<std::optional<std::string>> fetch =
+        Fetch(name, manifest->GetAssetBundleHash(name), true);
+    std::optional<std::string> bytes = co_await std::move(fetch);
     if (!bytes) {
         co_return;
     }
@@ -222,7 +229,9 @@ engine::Task<> AssetLoader::DownloadBundle(std::string name) {
         if (const auto slash = dependency.rfind('/'); slash != std::string::npos) {
             dependency = dependency.substr(slash + 1);
         }
-        co_await Fetch(dependency, manifest->GetAssetBundleHash(dependency), false);
+        engine::Task<std::optional<std::string>> fetch =
+            Fetch(dependency, manifest->GetAssetBundleHash(dependency), false);
+        co_await std::move(fetch);
     }
     engine::Debug::Log("end bundle download. : {0}", name);
 }

@@ -87,6 +87,8 @@ void CommonDialogs::OpenOneButtonDialog(const std::string& caption, const std::s
     ObjectReferences& dialog = *oneButtonDialog;
     auto ok = Clicks(dialog, "Button Ok");
     auto back = Clicks(dialog, "CloseButton Back");
+    // Opening again while shown replaces the earlier callbacks: hiding ends their clicks.
+    dialog.GetGameObject().SetActive(false);
     SetTexts(dialog, caption, body);
     dialog.GetGameObject().SetActive(true);
     Accept(dialog, ok.Merge(back), std::move(onClose));
@@ -102,6 +104,7 @@ void CommonDialogs::OpenConfirmationDialog(const std::string& caption, const std
     auto yes = Clicks(dialog, "Button Yes");
     auto no = Clicks(dialog, "Button No");
     auto back = Clicks(dialog, "CloseButton Back");
+    dialog.GetGameObject().SetActive(false);
     SetTexts(dialog, caption, body);
     dialog.GetGameObject().SetActive(true);
     Accept(dialog, yes, std::move(onYes));

@@ -11,7 +11,8 @@ namespace game {
 
 // The modal one-button and yes/no dialogs, made on first use in a scene from the template
 // "Prefabs/Views/CommonDialogs" and gone with the scene. Texts come localized by the caller;
-// an empty text leaves what the label showed. A click is accepted once per 20 frames; the
+// an empty text leaves what the label showed; opening a shown dialog again replaces its
+// callbacks. A click is accepted once per 20 frames; the
 // callback runs, then the dialog hides. Closing the yes/no dialog counts as "no".
 class CommonDialogs : public engine::Component {
 public:

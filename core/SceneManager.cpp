@@ -16,11 +16,11 @@ struct ChangeGuard {
 };
 
 // Waits for a scene load to finish; false (with the error logged) when it failed.
-engine::Task<bool> Load(std::shared_ptr<engine::AsyncOperation> operation,
-                        const std::string& sceneName) {
-    // A plain pointer in the condition: GCC 12 destroys the awaited temporary twice, which
-    // would release a captured shared_ptr once too often. The parameter keeps it alive.
-    co_await engine::Wait::Until([op = operation.get()] { return op->IsDone(); });
+engine::Task<bool> Load(std::shared_ptr<engine::AsyncOperation> operation, std::string sceneName) {
+    // The wait holds a plain pointer: the parameter keeps the operation alive, and a handle
+    // copied into a temporary awaitable is not safe with every compiler this builds with.
+    const engine::AsyncOperation* pending = operation.get();
+    co_await engine::Wait::Until([pending] { return pending->IsDone(); });
     if (operation->Failed()) {
         engine::Debug::LogError("!! ChangeScene : could not load {0} : {1}", sceneName,
                                 operation->Error());
@@ -55,10 +55,15 @@ engine::Task<> SceneManager::Change(std::string sceneName) {
     const int frame = engine::Time::FrameCount();
     auto transit = engine.LoadScene(kTransitScene);
     co_await engine::Wait::While([frame] { return engine::Time::FrameCount() <= frame + 1; });
-    if (!co_await Load(transit, kTransitScene)) {
+    // Arguments are named first: temporaries inside a co_await expression are not safe with
+    // every compiler this builds with.
+    engine::Task<bool> transitLoad = Load(transit, kTransitScene);
+    if (!co_await std::move(transitLoad)) {
         co_return;
     }
-    co_await Load(engine.LoadSceneAsync(sceneName), sceneName);
+    auto target = engine.LoadSceneAsync(sceneName);
+    engine::Task<bool> targetLoad = Load(target, sceneName);
+    co_await std::move(targetLoad);
 }
 
 void SceneManager::SetSceneArgs(std::shared_ptr<SceneArgsMap> args) {

@@ -48,6 +48,15 @@ TEST_F(CommonDialogsTest, TheOneButtonDialogRunsItsCallbackOnceThenHides) {
     EXPECT_EQ(closed, 11);
 }
 
+TEST_F(CommonDialogsTest, OpeningAgainWhileShownReplacesTheCallback) {
+    CommonDialogs& dialogs = CommonDialogs::I();
+    std::vector<int> calls;
+    dialogs.OpenOneButtonDialog("a", "b", [&] { calls.push_back(1); });
+    dialogs.OpenOneButtonDialog("c", "d", [&] { calls.push_back(2); });
+    ButtonOf(*dialogs.oneButtonDialog, "Button Ok").Click();
+    EXPECT_EQ(calls, std::vector<int>{2});
+}
+
 TEST_F(CommonDialogsTest, BackOnTheConfirmationDialogCountsAsNo) {
     CommonDialogs& dialogs = CommonDialogs::I();
     ObjectReferences& dialog = *dialogs.confirmationDialog;
