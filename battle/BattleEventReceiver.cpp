@@ -4,6 +4,7 @@
 #include "battle/BodyMaterials.h"
 #include "battle/CPlayer.h"
 #include "battle/Character2.h"
+#include "battle/GroundPoint.h"
 #include "battle/RoomProtocol.h"
 #include "core/CommonExtensions.h"
 #include "core/Game.h"
@@ -18,8 +19,6 @@
 #include "engine/data/Log.h"
 #include "engine/net/session/NetworkService.h"
 #include "engine/net/session/NetworkView.h"
-
-#include <random>
 
 namespace game {
 namespace {
@@ -46,17 +45,6 @@ engine::Observable<T> StreamOf(const std::shared_ptr<engine::Subject<T>>& subjec
         return subject->AsObservable();
     }
     return engine::Observable<T>([](engine::ObserverPtr<T>) { return engine::Disposable{}; });
-}
-
-// A uniform point of the ball, flattened to the ground.
-glm::vec3 RandomGroundPointInBall(float radius) {
-    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    glm::vec3 p;
-    do {
-        p = {unit(CommonExtensions::Random()), unit(CommonExtensions::Random()),
-             unit(CommonExtensions::Random())};
-    } while (glm::dot(p, p) > 1.0f);
-    return CommonExtensions::WithoutY(p * radius);
 }
 
 BattleEventReceiver* LiveReceiver() {

@@ -1,6 +1,7 @@
 #include "battle/ObstacleManager.h"
 
 #include "battle/BattleEventReceiver.h"
+#include "battle/GroundPoint.h"
 #include "battle/RoomProtocol.h"
 #include "core/CommonExtensions.h"
 #include "core/Game.h"
@@ -9,22 +10,10 @@
 #include "engine/data/Log.h"
 #include "engine/net/session/NetworkService.h"
 
-#include <random>
-
 namespace game {
 namespace {
 
 using engine::Debug;
-
-glm::vec3 RandomGroundPoint(float radius) {
-    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    glm::vec3 p;
-    do {
-        p = {unit(CommonExtensions::Random()), unit(CommonExtensions::Random()),
-             unit(CommonExtensions::Random())};
-    } while (glm::dot(p, p) > 1.0f);
-    return CommonExtensions::WithoutY(p * radius);
-}
 
 engine::RealtimeClient& Client() {
     return engine::NetworkService::Current().Client();
@@ -51,7 +40,7 @@ void ObstacleManager::LoadObstacleForHost() {
         if (!prefab) {
             continue;
         }
-        const glm::vec3 position = RandomGroundPoint(kLayoutRadius);
+        const glm::vec3 position = RandomGroundPointInBall(kLayoutRadius);
         SpawnObstacle(*prefab, position);
         Client().SetChannelData(Channel(), RoomProtocol::ObstacleNameKey(dataKeyPrefix, i),
                                 engine::RealtimeValue(prefab->Name()));
@@ -92,11 +81,15 @@ void ObstacleManager::LoadObstacleFromChannelData() {
             built_[static_cast<std::size_t>(i)] = true;
             continue;
         }
+        engine::GameObject* made = nullptr;
         for (const auto& prefab : obstacleBases) {
             if (prefab && prefab->Name() == name) {
-                SpawnObstacle(*prefab, *position);
+                made = SpawnObstacle(*prefab, *position);
                 break;
             }
+        }
+        if (!made) {
+            Debug::LogWarning("!! obstacle {0} names no template: '{1}'", i, name);
         }
         built_[static_cast<std::size_t>(i)] = true;
     }
