@@ -2,9 +2,9 @@
 
 #include "battle/CharaBehaviourTree.h"
 #include "battle/Character2.h"
-#include "battle/Emotion.h"
 #include "battle/LocalUnitRegistry.h"
 #include "battle/MatchComponents.h"
+#include "battle/PresentationComponents.h"
 #include "battle/Scrum.h"
 #include "battle/StageNavSurface.h"
 
@@ -28,8 +28,11 @@ void RegisterBattleComponents() {
         .Field("throwForce", &Character2::throwForce);
     ComponentRegistry::Register<CharaBehaviourTree>("CharaBehaviourTree")
         .Field("tree", &CharaBehaviourTree::tree);
-    ComponentRegistry::Register<Emotion>("Emotion");
-    ComponentRegistry::Register<Scrum>("Scrum").Field("navMeshAgent", &Scrum::navMeshAgent);
+    RegisterPresentationComponents();
+    ComponentRegistry::Register<Scrum>("Scrum")
+        .Field("navMeshAgent", &Scrum::navMeshAgent)
+        .Field("rotateTime", &Scrum::rotateTime)
+        .Field("rotationSpeed", &Scrum::rotationSpeed);
     ComponentRegistry::Register<StageNavSurface>("StageNavSurface")
         .Field("ringRadius", &StageNavSurface::ringRadius)
         .Field("segments", &StageNavSurface::segments)
@@ -43,7 +46,8 @@ void RegisterBattleComponents() {
         .Field("cloneCharaNum", &LocalUnitRegistry::cloneCharaNum)
         .Field("spawnRadius", &LocalUnitRegistry::spawnRadius)
         .Field("seed", &LocalUnitRegistry::seed)
-        .Field("ownChara", &LocalUnitRegistry::ownChara);
+        .Field("ownChara", &LocalUnitRegistry::ownChara)
+        .Field("scrumBase", &LocalUnitRegistry::scrumBase);
     RegisterMatchComponents();
 }
 

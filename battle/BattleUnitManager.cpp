@@ -168,6 +168,10 @@ Character2* BattleUnitManager::OwnChara() const {
     return ownChara.Get();
 }
 
+CPlayer* BattleUnitManager::OwnPlayer() const {
+    return ownPlayer.Get();
+}
+
 std::vector<Character2*> BattleUnitManager::Units() const {
     if (const LocalUnitRegistry* local = OfflineRegistry()) {
         return local->Units();

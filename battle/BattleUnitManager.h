@@ -52,6 +52,10 @@ public:
 
     Character2* OwnChara() const override;
     std::vector<Character2*> Units() const override;
+    CPlayer* OwnPlayer() const override;
+    engine::Observable<Character2*> OnCharaJoined() const override {
+        return onCharaJoined.AsObservable();
+    }
 
 private:
     engine::Task<> UnitSetupRoutine(engine::CancellationToken token);

@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/net/realtime/RealtimeClient.h"
 
+#include <glm/vec3.hpp>
+
 namespace game {
 
 // A client's presence in the battle room, apart from its character: one per client of the
@@ -14,6 +16,8 @@ public:
     bool IsMine() const;
     // The owning client's id; 0 without a networked object.
     engine::PlayerId OwnerId() const;
+    // Throws a cushion from `start` toward `target`; zero points let the room player choose.
+    virtual void ThrowZabuton(glm::vec3 start, glm::vec3 target, bool mirrored, bool fromRpc);
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "battle/BattleScene.h"
 #include "battle/CharaBehaviourTree.h"
+#include "battle/CharaPresentation.h"
 #include "battle/Emotion.h"
 #include "battle/UnitRegistry.h"
 #include "core/Game.h"
@@ -98,6 +99,7 @@ void Character2::Start() {
 
 void Character2::OnNetworkStart() {
     if (IsOnline()) {
+        RegisterRemoteCalls();
         const engine::NetworkView* view = View();
         if (!IsMine()) {
             if (view) {
@@ -252,7 +254,7 @@ void Character2::ActivateInternal(const std::string& nicknameArg, int flagId) {
         avatar->SetActive(true);
     }
     PrepareRunningSmokeAndFlag();
-    (void)flagId;  // the carried flag shows it
+    CharaPresentation::PrepareFlag(*this, flagId);
     if (!IsOnline() && !IsOwnCharacter() && behaviourTree) {
         behaviourTree->SetEnabled(true);
     }

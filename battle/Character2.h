@@ -38,7 +38,10 @@ class IUnitRegistry;
 //
 // Outside a battle scene (the title's preview models) the component switches itself off at
 // creation and stays inert.
-class Character2 : public engine::Component, public IThrowable, public IThrower {
+class Character2 : public engine::Component,
+                   public IThrowable,
+                   public IThrower,
+                   public engine::TriggerHandler {
 public:
     static constexpr float tiredMovePointValue = 0.3f;
     // Stamina regained per physics step while below full, before the state's factor.
@@ -127,8 +130,28 @@ public:
     // Throwable operations. A character does nothing when it is grabbed; being thrown comes
     // with the throws.
     void Grabbed(engine::Transform&) override {}
-    void ThrownStart(IThrower*, bool) override {}
-    void Thrown(const glm::vec3&, bool) override {}
+    void ThrownStart(IThrower* throwerArg, bool fromRpc) override;
+    void Thrown(const glm::vec3& velocity, bool fromRpc) override;
+
+    // Contact, holding and scrum entry. Another collider entering the contact trigger may
+    // request a scrum, knock a character flying, pick up a throwable, kick a scrum or scatter
+    // its members.
+    void OnTriggerEnter(engine::Collider& other) override;
+    void RequestScrum(glm::vec3 position, Character2& target, bool fromRpc);
+    // The remote-call forms name characters by their owner; an owner without one is ignored.
+    void SendScrumRequest(glm::vec3 position, std::int32_t targetOwnerId);
+    void HoldObject(std::int32_t targetOwnerId);
+    void HoldObject(engine::Transform& target, bool fromRpc);
+    void StartScrum(Scrum& scrum, glm::vec3 position);
+    void EndScrumAndRepelled(bool repel, bool fromRpc);
+    // The character of owner `ownerId` among the registry's units; none when there is none.
+    Character2* FindCharaOfOwner(std::int32_t ownerId) const;
+    // The angle in degrees between `forward` and the way from `from` to `to`; 0 when the
+    // two points coincide.
+    static float DirAngle(const glm::vec3& forward, const glm::vec3& from, const glm::vec3& to);
+    static constexpr float kBackAttackAngle = 120.0f;
+    static constexpr float kScrumStaminaCost = 0.05f;
+    static constexpr float kColliderRestoreDelay = 1.0f;
 
     // Movement.
     void SetNextMovePosition(glm::vec3 position, float speed, bool lookAt, bool fromRpc);
@@ -147,9 +170,28 @@ public:
     std::string InvokeMethodName() const { return {}; }
     void SetInvokeMethodName(const std::string& name);
     void SearchTargetPoint();
-    // Throwing and knock-back come with the throws and pushes; until then these do nothing.
+    // Throws what is held, or breaks free of a scrum by pushing it away.
     void ThrowOrThrown();
     void Repelled(float power, bool fromRpc);
+    void KickScrum(Scrum& scrum, bool fromRpc);
+
+    // Sending forms of the throws, pushes, ring-out and pickups: online without `fromRpc` the
+    // owner sends the operation's remote call, and every form ends in the local one below.
+    void ThrowHoldingObject(glm::vec3 direction, bool fromRpc);
+    void Lose(bool fromRpc);
+    void PushScrumAway(Scrum& scrum, float power, bool fromRpc);
+    void PushAndRepelled(bool fromRpc);
+    void Damaged(bool fromRpc);
+    void GetKibidango(std::int32_t itemId, bool fromRpc);
+    // Remote-call forms that name a thrower or a scrum by owner ids. A lookup that finds
+    // nothing ends the call, except the thrown start, which then runs without a thrower.
+    void ThrownStart(std::int32_t throwerOwnerId);
+    void PushScrum(std::int32_t ownerId1, std::int32_t ownerId2, float power);
+    void PushDirectAndRepelled(std::int32_t ownerId1, std::int32_t ownerId2);
+    // The registry's first scrum whose first two members belong to the two owners.
+    Scrum* FindScrumOfOwners(std::int32_t ownerId1, std::int32_t ownerId2) const;
+    // The owner id of this character's networked object; 0 without one.
+    std::int32_t OwnerId() const;
 
     // The scene's unit registry taken at creation, while it still exists.
     IUnitRegistry* UnitManager() const { return unitManagerHandle_ ? unitManager : nullptr; }
@@ -164,6 +206,23 @@ private:
     bool Send(CharaRpc id, engine::RpcTarget target, engine::RealtimeValues args) const;
 
     void OnNetworkStart();
+    // Installs the receiver of every character call on this copy; calls are taken only from
+    // the character's owner.
+    void RegisterRemoteCalls();
+    bool AcceptsCallFrom(CharaRpc id, const engine::RpcInfo& info) const;
+    void Receive(CharaRpc id, const engine::RealtimeValues& args);
+
+    // Local forms of the operations above, run offline or when a call arrives.
+    void RepelledLocal(float power);
+    void ThrownStartLocal(IThrower* throwerArg);
+    void ThrownLocal(const glm::vec3& velocity);
+    void ThrowHoldingObjectLocal(const glm::vec3& direction);
+    void LoseLocal();
+    void PushScrumAwayLocal(Scrum& scrum, float power);
+    void PushAndRepelledLocal();
+    void KickScrumLocal(Scrum& scrum);
+    void DamagedLocal();
+    void GetKibidangoLocal(std::int32_t itemId);
     void OnRankChanged(int rank);
     void OnTiredChanged(bool tired);
     void RegenerateStamina();
@@ -175,6 +234,10 @@ private:
     void PunchScale(float strength, float duration, int vibrato);
     void FaceTowards(const glm::vec3& point);
     engine::NavMeshAgent* MovingAgent() const;
+    void KnockFlying(Character2& other);
+    void ScatterScrum(Scrum& scrum);
+    void LeaveScrum();
+    void RestoreColliderLater();
     engine::Task<> WaitAndActivate(engine::CancellationToken token, std::string nicknameArg,
                                    int flagId);
 
@@ -188,6 +251,7 @@ private:
     void ShowSweatFx();
 
     engine::Ref<Emotion> emotionInstance_;
+    engine::SerialDisposable colliderRestore_;
     engine::Ref<engine::Component> unitManagerHandle_;
     bool inBattle_ = false;
     bool wasTired_ = false;

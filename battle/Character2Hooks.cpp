@@ -43,8 +43,23 @@ void Character2::SearchTargetPoint() {
     nextMovePos = winner ? winner->GetTransform().Position() : glm::vec3(0.0f);
 }
 
-void Character2::ThrowOrThrown() {}
-
-void Character2::Repelled(float, bool) {}
+void Character2::ThrowOrThrown() {
+    if (!IsHolding()) {
+        if (IsScrumming()) {
+            // Sent like a player's push: a CPU character that broke free only on its own
+            // client would leave the others showing it still in the scrum.
+            PushAndRepelled(false);
+        }
+        return;
+    }
+    if (IsTired()) {
+        return;
+    }
+    const glm::vec3 here = GetTransform().Position();
+    const float length = glm::length(here);
+    // Away from the world origin; a character standing on it throws forward.
+    const glm::vec3 away = length > 1e-6f ? here / length : glm::vec3(0.0f);
+    ThrowHoldingObject(away, false);
+}
 
 }  // namespace game

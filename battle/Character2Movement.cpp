@@ -82,7 +82,7 @@ void Character2::SetNextMovePosition(glm::vec3 position, float speed, bool lookA
             }
             agent->SetVelocity(v);
         }
-        currentScrum.Value()->RotationStep(position, GetTransform(), d);
+        currentScrum.Value()->RotateALittle(position, GetTransform(), d);
     } else if (engine::NavMeshAgent* agent = navMeshAgent.Get()) {
         agent->SetDestination(position);
         if (speed > 0.0f) {

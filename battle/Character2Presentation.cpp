@@ -1,14 +1,29 @@
-// The character's look (nameplate, score pop-ups, running smoke, carried flag, position marker,
-// perspective scaling, sweat drops) is not built yet: these are the points where it attaches.
+// The character's look: nameplate, score pop-ups, running smoke, position marker, perspective
+// scaling and sweat drops, shown by the presentation pieces.
+#include "battle/BattleLook.h"
+#include "battle/CharaPresentation.h"
 #include "battle/Character2.h"
+#include "battle/NicknameManager.h"
+#include "battle/StageScorePointsManager.h"
 
 namespace game {
 
-void Character2::RegisterNameplate() {}
-void Character2::RegisterScorePopups() {}
-void Character2::PrepareRunningSmokeAndFlag() {}
-void Character2::CreatePositionMarker() {}
-void Character2::BindPerspectiveScaling() {}
-void Character2::ShowSweatFx() {}
+void Character2::RegisterNameplate() {
+    if (NicknameManager* plates = NicknameManager::I()) {
+        nameLabel = plates->RegisterNickname(nickname, *this);
+    }
+}
+void Character2::RegisterScorePopups() {
+    if (StageScorePointsManager* scores = StageScorePointsManager::I()) {
+        scores->Register(*this);
+    }
+}
+void Character2::PrepareRunningSmokeAndFlag() { CharaPresentation::PrepareRunningFx(*this); }
+void Character2::CreatePositionMarker() { CharaPresentation::CreatePositionMarker(*this); }
+void Character2::BindPerspectiveScaling() {
+    CharaPresentation::BindPerspectiveScaling(*this,
+                                              BattleLook::Current().charaPerspectiveScaleFactor);
+}
+void Character2::ShowSweatFx() { CharaPresentation::ShowAseFx(*this); }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "battle/LocalUnitRegistry.h"
 
 #include "battle/Character2.h"
+#include "battle/Scrum.h"
 #include "core/Game.h"
 
 #include "engine/core/GameObject.h"
@@ -20,6 +21,9 @@ float NextUnit(std::uint32_t& state) {
 }  // namespace
 
 void LocalUnitRegistry::Awake() {
+    if (scrumBase) {
+        scrums_.FillPool(*scrumBase);
+    }
     if (Game::isOnline) {
         return;
     }
@@ -83,6 +87,16 @@ std::vector<Character2*> LocalUnitRegistry::Units() const {
     for (const auto& unit : unitList_) {
         if (Character2* c = unit.Get()) {
             out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::vector<Scrum*> LocalUnitRegistry::ScrumList() const {
+    std::vector<Scrum*> out;
+    for (const auto& scrum : scrums_.scrumList) {
+        if (Scrum* s = scrum.Get()) {
+            out.push_back(s);
         }
     }
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/ScrumArbitration.h"
 #include "battle/UnitRegistry.h"
 
 #include "engine/core/Component.h"
@@ -15,6 +16,7 @@ namespace game {
 // characters from random templates at random points within `spawnRadius` of the stage's
 // centre, and an own character when none is set; when the scene starts it activates the own
 // character, then every registered one. The random choices come from `seed`, so a run repeats.
+// It also holds the pool of scrums made from `scrumBase` and pairs the characters' requests.
 // The battle's full unit manager takes its place online.
 class LocalUnitRegistry : public engine::Component, public IUnitRegistry {
 public:
@@ -23,6 +25,7 @@ public:
     float spawnRadius = 6.0f;
     int seed = 1;
     engine::Ref<Character2> ownChara;
+    std::shared_ptr<engine::Prefab> scrumBase;
 
     void Awake() override;
     void Start() override;
@@ -30,11 +33,18 @@ public:
     Character2* OwnChara() const override { return ownChara.Get(); }
     std::vector<Character2*> Units() const override;
     void Add(Character2& chara);
+    void ScrumRequest(Character2& requester, const glm::vec3& position,
+                      Character2& target) override {
+        scrums_.ScrumRequest(requester, position, target);
+    }
+    std::vector<Scrum*> ScrumList() const override;
+    ScrumArbitration& Scrums() { return scrums_; }
 
 private:
     Character2* Spawn(std::uint32_t& state, bool placeRandomly);
 
     std::vector<engine::Ref<Character2>> unitList_;
+    ScrumArbitration scrums_{*this};
 };
 
 }  // namespace game

@@ -39,8 +39,12 @@ TEST_F(BattleSceneRunTest, SixteenCpuCharactersWalkTheStageForAMinute) {
             Character2& c = *cpus[i];
             const glm::vec3 p = c.GetTransform().Position();
             ASSERT_TRUE(engine::IsFinite(p)) << "frame " << f;
-            ASSERT_TRUE(engine::IsFinite(c.navMeshAgent->Velocity())) << "frame " << f;
-            ASSERT_TRUE(c.navMeshAgent->IsOnNavMesh()) << "frame " << f;
+            // A scrum member rides on its scrum's agent; its own is off.
+            const engine::NavMeshAgent* agent =
+                c.IsScrumming() ? c.ScrumAgent() : c.navMeshAgent.Get();
+            ASSERT_NE(agent, nullptr) << "frame " << f;
+            ASSERT_TRUE(engine::IsFinite(agent->Velocity())) << "frame " << f;
+            ASSERT_TRUE(agent->IsOnNavMesh()) << "frame " << f;
             ASSERT_TRUE(std::isfinite(c.movePointValue.Value()));
             travelled[i] += glm::length(p - last[i]);
             last[i] = p;
@@ -49,7 +53,9 @@ TEST_F(BattleSceneRunTest, SixteenCpuCharactersWalkTheStageForAMinute) {
     }
     for (std::size_t i = 0; i < cpus.size(); ++i) {
         EXPECT_FALSE(cpus[i]->isInit()) << i;
-        EXPECT_GT(travelled[i], 1.0f) << "character " << i << " walked";
+        // Nothing breaks a grapple up yet, so a pair may hold still for the whole run.
+        EXPECT_TRUE(travelled[i] > 1.0f || cpus[i]->IsScrumming())
+            << "character " << i << " walked or grapples";
         const glm::vec3 p = cpus[i]->GetTransform().Position();
         EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), 12.0f) << "still on the stage";
         auto onMesh = engine::NavScene::Current().SamplePosition(p, 0.3f, WalkableAreaMask());

@@ -2,7 +2,7 @@
 
 namespace game {
 
-// Base of the presenters the scene views build; it holds nothing.
+// Base of the plain presenters the scene views build; a presenter lives as long as its view.
 class PresenterBase {
 public:
     virtual ~PresenterBase() = default;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The battle's look that the development settings carry: the stamina gauge's three colours,
+// the rank pictures (icons and numbers, read at rank - 1) and the factor of the characters'
+// perspective scaling.
+struct BattleLook {
+    static constexpr int kRankIconCount = 16;
+    static constexpr int kRankNumCount = 15;
+
+    glm::vec4 moveGaugeGreen{0.30f, 0.85f, 0.35f, 1.0f};
+    glm::vec4 moveGaugeYellow{0.98f, 0.82f, 0.20f, 1.0f};
+    glm::vec4 moveGaugeRed{0.90f, 0.22f, 0.20f, 1.0f};
+    std::vector<std::string> rankIconImages;
+    std::vector<std::string> rankNumImages;
+    float charaPerspectiveScaleFactor = 0.1f;
+
+    // The pictures under "Images/Rank/" that tools/presentation_images writes.
+    static BattleLook Defaults();
+    // The settings in force for this run.
+    static const BattleLook& Current();
+};
+
+}  // namespace game
