@@ -10,6 +10,7 @@
 #include "battle/StageNavSurface.h"
 #include "battle/UnitRegistry.h"
 #include "core/Game.h"
+#include "title/TitleComponents.h"
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/core/Engine.h"
@@ -44,6 +45,8 @@ protected:
         engine::RegisterNavComponents();
         engine::RegisterAnimComponents();
         RegisterBattleComponents();
+        // A lost battle goes back to the title scene, whose document names its types.
+        RegisterTitleComponents();
         savedOnline_ = Game::isOnline;
         Game::isOnline = false;
     }
