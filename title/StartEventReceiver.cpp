@@ -130,7 +130,8 @@ engine::Task<> StartEventReceiver::StartAsync(engine::CancellationToken token) {
     if (Client().IsConnected() && !Game::IsHeadless()) {
         // The connection of the last battle: close it before the start button works again.
         isDisconnecting_ = true;
-        co_await engine::Wait::Seconds(kLeftoverDisconnectDelaySeconds, kClock);
+        auto delay = engine::Wait::Seconds(kLeftoverDisconnectDelaySeconds, kClock);
+        co_await delay;
         Disconnect();
     }
     const auto lastChannel = static_cast<engine::ChannelId>(Game::channelId);
@@ -148,7 +149,8 @@ engine::Task<> StartEventReceiver::StartAsync(engine::CancellationToken token) {
         .AddTo(*this);
 
     if (Game::isOnline && Game::IsHeadless()) {
-        co_await AutoJoinAsync(token);
+        auto autoJoin = AutoJoinAsync(token);
+        co_await autoJoin;
     }
 }
 
@@ -171,9 +173,12 @@ engine::Task<> StartEventReceiver::WaitWhileDisconnecting(engine::CancellationTo
     (void)token;
     const double giveUpAt = engine::ClockNow(kClock) + kDisconnectWaitLimitSeconds;
     engine::Ref<StartEventReceiver> self(this);
-    co_await engine::Wait::Until([self, giveUpAt] {
+    // Awaitables are held in locals: GCC 12 can destroy the temporaries of a co_await
+    // expression twice, which would release the handle's share once too often.
+    auto settled = engine::Wait::Until([self, giveUpAt] {
         return !self || !self->isDisconnecting_ || engine::ClockNow(kClock) >= giveUpAt;
     });
+    co_await settled;
     if (self && isDisconnecting_) {
         // The notice never came (a connection that died without one): nothing is left to wait
         // for, and waiting on would keep the start button off for good.
@@ -184,8 +189,10 @@ engine::Task<> StartEventReceiver::WaitWhileDisconnecting(engine::CancellationTo
 }
 
 engine::Task<> StartEventReceiver::AutoJoinAsync(engine::CancellationToken token) {
-    co_await WaitWhileDisconnecting(token);
-    co_await engine::Wait::Seconds(kAutoJoinStartDelaySeconds, kClock);
+    auto disconnecting = WaitWhileDisconnecting(token);
+    co_await disconnecting;
+    auto delay = engine::Wait::Seconds(kAutoJoinStartDelaySeconds, kClock);
+    co_await delay;
     GamePlayerStatus::PlayerStatus().AttachingFlag.SetValue(RandomInt(101, 105));
     auto args = std::make_shared<SceneArgsMap>();
     (*args)["prefabName"] = std::string(RandomInt(0, 99) < 51 ? "Usagi" : "Kaeru");

@@ -89,7 +89,7 @@ TEST_F(MatchmakingTest, AskedToHostOthersTheLocalServerListensOnTheChosenFamily)
                  {true, 1, engine::ListenerInterface::AnyIPv6}};
     for (const auto& c : cases) {
         GameServerSettings::Current().localServerOnAllInterfaces = c.all;
-        ASSERT_TRUE(OpenTitle());
+        ASSERT_TRUE(OpenTitleAndWaitForStartup());
         Receiver()->addressFamily = c.family;
         Receiver()->Awake();
         EXPECT_EQ(Client().DefaultListenerInterface(), c.expected);

@@ -114,6 +114,8 @@ protected:
     }
 
     void TearDown() override {
+        // Requests still on their way finish first, so no task is left suspended.
+        StepUntil([] { return ApiClient::I().TicketQueue().empty(); }, 3s);
         Client().Disconnect();
         Client().StopLocalServer();
         Frames(3);
