@@ -16,6 +16,7 @@
 #include "core/Game.h"
 #include "core/SceneManager.h"
 #include "title/TitleComponents.h"
+#include "title/online/ApiClient.h"
 #include "title/online/GamePlayerStatus.h"
 
 #include "engine/anim/AnimComponents.h"
@@ -110,6 +111,8 @@ protected:
         }
         Client().Disconnect();
         StepFor(50ms);
+        // A title that opened on the way out finishes its web requests, so none is left open.
+        StepUntil([] { return ApiClient::I().TicketQueue().empty(); });
         server_->Stop();
         Game::isOnline = savedOnline_;
         Game::channelId = 0;
