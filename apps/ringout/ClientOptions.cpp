@@ -1,5 +1,8 @@
 #include "ClientOptions.h"
 
+#include "engine/net/realtime/NetworkAddresses.h"
+#include "engine/net/realtime/RealtimeClient.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -55,6 +58,27 @@ ClientOptions ParseClientOptions(const std::vector<std::string>& args) {
             }
             options.windowWidth = w;
             options.windowHeight = h;
+        } else if (arg == "--server") {
+            const std::string& text = value();
+            const auto parsed = engine::ParseHostPort(text, engine::kRealtimeDefaultPort);
+            if (!parsed || parsed->port == 0) {
+                throw std::invalid_argument("--server wants HOST[:PORT], got '" + text + "'");
+            }
+            options.serverHost = parsed->host;
+            options.serverPort = parsed->port;
+        } else if (arg == "--local-server") {
+            options.serverHost.reset();
+            options.serverPort.reset();
+        } else if (arg == "--local-server-interface") {
+            const std::string& text = value();
+            if (text != "loopback" && text != "any") {
+                throw std::invalid_argument(
+                    "--local-server-interface wants loopback or any, got '" + text + "'");
+            }
+            options.localServerOnAllInterfaces = text == "any";
+        } else if (arg == "--web-url" || arg == "--web-magic") {
+            options.webArgs.push_back(arg);
+            options.webArgs.push_back(value());
         } else {
             throw std::invalid_argument("unknown option '" + arg + "'");
         }

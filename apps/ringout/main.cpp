@@ -1,7 +1,8 @@
 #include "ClientOptions.h"
 #include "WindowStart.h"
-#include "core/CoreComponents.h"
 #include "core/Game.h"
+#include "title/GameServerSettings.h"
+#include "title/TitleComponents.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -11,6 +12,19 @@
 
 #include <cstdio>
 #include <exception>
+
+namespace {
+
+// With no server named, the client hosts the game server itself.
+void ApplyServerOptions(const ringout::ClientOptions& options) {
+    game::GameServerSettings& settings = game::GameServerSettings::Current();
+    game::Game::useLocalServer = !options.serverHost.has_value();
+    settings.host = options.serverHost.value_or("");
+    settings.port = options.serverPort;
+    settings.localServerOnAllInterfaces = options.localServerOnAllInterfaces;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ringout::ClientOptions options;
@@ -28,10 +42,11 @@ int main(int argc, char** argv) {
         engine::Application::SetHeadless(true);
         engine::Engine engine;
         const auto window = ringout::StartWindow(options, engine);
-        game::RegisterCoreComponents();
+        game::RegisterTitleComponents();
         engine::Prefs::SetPath(engine::Application::ConfigPath() / "prefs.json");
         game::Game::Start();
-        auto webService = game::ConfigureWebService();
+        ApplyServerOptions(options);
+        auto webService = game::ConfigureWebService(options.webArgs);
         if (!engine.LoadSceneNow("Start2")) {
             return 1;
         }

@@ -11,6 +11,7 @@
 #include "battle/UnitRegistry.h"
 #include "core/CoreComponents.h"
 #include "core/Game.h"
+#include "title/TitleComponents.h"
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/core/Engine.h"
@@ -46,6 +47,8 @@ protected:
         engine::RegisterAnimComponents();
         RegisterCoreComponents();
         RegisterBattleComponents();
+        // A lost battle goes back to the title scene, whose document names its types.
+        RegisterTitleComponents();
         savedOnline_ = Game::isOnline;
         Game::isOnline = false;
     }

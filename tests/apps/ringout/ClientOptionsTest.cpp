@@ -14,10 +14,47 @@ TEST(ClientOptionsTest, ReadsTheOptions) {
     EXPECT_TRUE(ParseClientOptions({"--help"}).help);
 }
 
+TEST(ClientOptionsTest, ChoosesTheGameServerAndLeavesTheWebOptionsForTheirReader) {
+    const auto local = ParseClientOptions({});
+    EXPECT_FALSE(local.serverHost) << "the embedded default runs its own server";
+    EXPECT_FALSE(local.localServerOnAllInterfaces);
+
+    const struct {
+        const char* text;
+        const char* host;
+        std::uint16_t port;
+    } servers[] = {{"game.example", "game.example", 5127},
+                   {"127.0.0.1:40000", "127.0.0.1", 40000},
+                   {"[::1]:5200", "::1", 5200}};
+    for (const auto& c : servers) {
+        const auto options = ParseClientOptions({"--server", c.text});
+        ASSERT_TRUE(options.serverHost) << c.text;
+        EXPECT_EQ(*options.serverHost, c.host);
+        EXPECT_EQ(options.serverPort, c.port);
+    }
+    EXPECT_FALSE(ParseClientOptions({"--server", "h", "--local-server"}).serverHost)
+        << "the last choice wins";
+    EXPECT_TRUE(ParseClientOptions({"--local-server-interface", "any"}).localServerOnAllInterfaces);
+
+    const auto web = ParseClientOptions(
+        {"--web-url", "http://127.0.0.1:8080", "--headless", "--web-magic", "m"});
+    EXPECT_EQ(web.webArgs,
+              (std::vector<std::string>{"--web-url", "http://127.0.0.1:8080", "--web-magic", "m"}));
+}
+
 TEST(ClientOptionsTest, RefusesWhatItCannotRead) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"},
-          {"--seconds", "nan"}, {"--seconds", "3x"}, {"--fly"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--seconds"},
+                                                 {"--seconds", "soon"},
+                                                 {"--seconds", "-1"},
+                                                 {"--seconds", "nan"},
+                                                 {"--seconds", "3x"},
+                                                 {"--fly"},
+                                                 {"--server"},
+                                                 {"--server", ""},
+                                                 {"--server", "host:0"},
+                                                 {"--server", "host:99999"},
+                                                 {"--local-server-interface", "everywhere"},
+                                                 {"--web-url"}}) {
         EXPECT_THROW(ParseClientOptions(args), std::invalid_argument) << args.front();
     }
 }

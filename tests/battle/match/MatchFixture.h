@@ -15,6 +15,8 @@
 #include "core/CoreComponents.h"
 #include "core/Game.h"
 #include "core/SceneManager.h"
+#include "title/TitleComponents.h"
+#include "title/online/ApiClient.h"
 #include "title/online/GamePlayerStatus.h"
 
 #include "engine/anim/AnimComponents.h"
@@ -86,6 +88,8 @@ protected:
         engine::RegisterAnimComponents();
         RegisterCoreComponents();
         RegisterBattleComponents();
+        // A lost battle goes back to the title scene, whose document names its types.
+        RegisterTitleComponents();
         savedOnline_ = Game::isOnline;
         Game::isOnline = true;
         Game::channelId = 0;
@@ -107,6 +111,8 @@ protected:
         }
         Client().Disconnect();
         StepFor(50ms);
+        // A title that opened on the way out finishes its web requests, so none is left open.
+        StepUntil([] { return ApiClient::I().TicketQueue().empty(); });
         server_->Stop();
         Game::isOnline = savedOnline_;
         Game::channelId = 0;
@@ -184,14 +190,16 @@ protected:
     // Connects the game client and joins the battle channel; true once the join event has
     // been handled in the battle scene.
     bool JoinGame() {
+        // At the title, the title's receiver joins as soon as the connection is up.
+        const bool titleJoins = engine.ActiveScene().Name() == "Start2";
+        engine::LogCapture log;
         if (!Client().IsConnected()) {
             Client().Connect("127.0.0.1", port_);
             if (!StepUntil([] { return Client().IsConnected(); })) {
                 return false;
             }
         }
-        engine::LogCapture log;
-        if (!Client().JoinRandomChannel(BattleJoin())) {
+        if (!titleJoins && !Client().JoinRandomChannel(BattleJoin())) {
             return false;
         }
         return StepUntil([&] { return log.Contains("== Joined channel (battl2) #"); });
@@ -208,9 +216,12 @@ protected:
     static BattleEventReceiver* Receiver() {
         return engine::Engine::Current().FindFirstObjectOfType<BattleEventReceiver>();
     }
+    // Back at the title, which also closes the battle's connection unless it is a bot's.
     bool BackAtTitle() {
-        return StepUntil(
-            [&] { return engine.ActiveScene().Name() == "Start2" && !SceneManager::IsChanging(); });
+        return StepUntil([&] {
+            return engine.ActiveScene().Name() == "Start2" && !SceneManager::IsChanging() &&
+                   (Game::IsHeadless() || !Client().IsConnected());
+        });
     }
 
     engine::Engine engine;
