@@ -7,7 +7,6 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/Colliders.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 
@@ -15,7 +14,6 @@ namespace game {
 
 void RegisterTitleComponents() {
     using engine::ComponentRegistry;
-    engine::RegisterPhysicsComponents();
     RegisterCoreComponents();
     RegisterBattleComponents();
     ComponentRegistry::Register<StartEventReceiver>("StartEventReceiver")

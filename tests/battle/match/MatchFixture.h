@@ -83,12 +83,8 @@ protected:
     static constexpr float kFrame = 1.0f / 30.0f;
 
     void SetUp() override {
-        engine::RegisterPhysicsComponents();
-        engine::RegisterNavComponents();
-        engine::RegisterAnimComponents();
-        RegisterCoreComponents();
-        RegisterBattleComponents();
-        // A lost battle goes back to the title scene, whose document names its types.
+        // Every type the battle's and the title's documents name: a lost battle goes back to
+        // the title scene.
         RegisterTitleComponents();
         savedOnline_ = Game::isOnline;
         Game::isOnline = true;
