@@ -11,6 +11,9 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
+    // Held while listeners run, so a listener that was removed is never called afterwards on
+    // another thread; recursive so a listener may log itself.
+    std::recursive_mutex dispatch;
     LogType filter = LogType::Exception;
     bool console = true;
     std::size_t nextId = 1;
@@ -85,8 +88,16 @@ void Debug::Write(LogType type, std::string_view message) {
     if (console) {
         State().logger->log(LevelOf(type), "{}", text);
     }
+    std::lock_guard dispatch(State().dispatch);
     for (auto& [id, listener] : listeners) {
-        listener(type, text);
+        bool stillThere = false;
+        {
+            std::lock_guard lock(State().mutex);
+            stillThere = State().listeners.count(id) != 0;
+        }
+        if (stillThere) {
+            listener(type, text);
+        }
     }
 }
 
@@ -113,6 +124,7 @@ std::size_t Debug::AddListener(Listener listener) {
 }
 
 void Debug::RemoveListener(std::size_t id) {
+    std::lock_guard dispatch(State().dispatch);
     std::lock_guard lock(State().mutex);
     State().listeners.erase(id);
 }

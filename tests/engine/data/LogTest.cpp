@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 namespace engine {
 namespace {
 
@@ -54,6 +58,41 @@ TEST(LogTest, PositionalFormatsWork) {
     EXPECT_EQ(capture.Lines()[0].text, "There is no innactive pooled object. : Smoke");
     EXPECT_EQ(capture.Lines()[0].type, LogType::Error);
     EXPECT_EQ(capture.Lines()[1].text, "2 then 1");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(LogTest, RemovedListenerIsNeverCalledAgainFromAnotherThread) {
+    Debug::SetConsoleEnabled(false);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        while (!stop) {
+            Debug::Log("from the writer");
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        auto removed = std::make_shared<std::atomic<bool>>(false);
+        auto late = std::make_shared<std::atomic<int>>(0);
+        const auto id = Debug::AddListener([removed, late](LogType, const std::string&) {
+            // A slow listener: removal must wait for a call that is already under way.
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            if (*removed) {
+                ++*late;
+            }
+        });
+        std::this_thread::yield();
+        Debug::RemoveListener(id);
+        *removed = true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        EXPECT_EQ(*late, 0);
+    }
+    stop = true;
+    writer.join();
+    Debug::SetConsoleEnabled(true);
 }
 
 }  // namespace
