@@ -3,12 +3,24 @@
 #include "battle/BattleEventReceiver.h"
 #include "battle/BattlePresenter.h"
 #include "core/CommonExtensions.h"
+#include "core/ObjectReferences.h"
+#include "core/PoolManager.h"
+#include "title/online/GamePlayerStatus.h"
+
+#include "engine/async/Wait.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace game {
 
@@ -38,10 +50,58 @@ void Battle2View::Awake() {
 
 void Battle2View::Start() {
     presenter->StartBattleFlow();
+    PlayBattleStart(RoutineToken()).Forget();
+}
+
+engine::Task<> Battle2View::PlayBattleStart(engine::CancellationToken token) {
+    if (engine::Image* cover = screenTouchArea.Get()) {
+        const engine::Ref<engine::Image> ref(cover);
+        auto fade = engine::Tweens::To([ref] { return ref ? ref->color : glm::vec4(0.0f); },
+                                       [ref](const glm::vec4& c) {
+                                           if (engine::Image* image = ref.Get()) {
+                                               image->color = c;
+                                           }
+                                       },
+                                       glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), 1.0f);
+        fade->SetDelay(0.2f).SetEase(engine::Ease::OutQuad);
+        fade->SetLink([ref] { return static_cast<bool>(ref); });
+    }
+    co_await engine::Wait::Seconds(1.0);
+    if (token.IsCancellationRequested()) {
+        co_return;
+    }
+    if (battleStart) {
+        battleStart->SetActive(true);
+    }
+    co_await engine::Wait::Seconds(3.0);
+    if (token.IsCancellationRequested()) {
+        co_return;
+    }
+    if (battleStart) {
+        battleStart->SetActive(false);
+    }
 }
 
 void Battle2View::ShowWin() {
+    if (!IsInBattle()) {
+        return;
+    }
     ShowResult(ResultKind::Win);
+    PoolManager* pools = PoolManager::I();
+    if (!pools) {
+        return;
+    }
+    try {
+        engine::GameObject* cracker = pools->GetPooled(kCrackerPool);
+        engine::Camera* camera = engine::Camera::Main();
+        if (cracker && camera) {
+            glm::vec3 at = cracker->GetTransform().Position();
+            at.x = camera->GetTransform().Position().x;
+            cracker->GetTransform().SetPosition(at);
+        }
+    } catch (const std::out_of_range&) {
+        // No cracker to spare: the win shows without it.
+    }
 }
 
 void Battle2View::ShowLose() {
@@ -57,22 +117,79 @@ void Battle2View::ShowResult(ResultKind kind) {
         return;
     }
     resultKind = kind;
-    if (engine::GameObject* button = buttonToTitle ? &buttonToTitle->GetGameObject() : nullptr) {
-        button->SetActive(false);
+    static constexpr const char* kNames[] = {"none", "win", "lose", "exit"};
+    engine::Debug::Log("== ShowResult : {0}", kNames[static_cast<int>(kind)]);
+    PlayResult(kind, RoutineToken()).Forget();
+}
+
+engine::Task<> Battle2View::PlayResult(ResultKind kind, engine::CancellationToken token) {
+    ObjectReferences* parts = lose ? lose->GetComponent<ObjectReferences>() : nullptr;
+    // The panel's parts by name; a panel without one of them still shows the rest.
+    auto part = [parts](const char* name) -> engine::GameObject* {
+        if (!parts) {
+            return nullptr;
+        }
+        try {
+            return parts->Take(name);
+        } catch (const std::out_of_range&) {
+            return nullptr;
+        }
+    };
+    auto show = [&part](const char* name, bool shown) {
+        if (engine::GameObject* object = part(name)) {
+            object->SetActive(shown);
+        }
+    };
+    if (buttonToTitle) {
+        buttonToTitle->GetGameObject().SetActive(false);
     }
+    for (const char* name :
+         {"BG score", "Label score caption", "Score Num", "BG money", "Money Icon", "Money Num"}) {
+        show(name, false);
+    }
+    show("Image make", kind == ResultKind::Lose);
+    show("Image taijou", kind == ResultKind::Exit);
     if (win) {
         win->SetActive(kind == ResultKind::Win);
     }
     if (lose) {
         lose->SetActive(true);
     }
-    // The panel's button appears once its animation has shown the score and the money.
-    engine::Ref<engine::Button> button = buttonToTitle;
-    CommonExtensions::Delay(this, static_cast<float>(kResultButtonDelay), [button] {
-        if (engine::Button* b = button.Get()) {
-            b->GetGameObject().SetActive(true);
+    co_await engine::Wait::Seconds(1.0);
+    if (token.IsCancellationRequested()) {
+        co_return;
+    }
+    show("BG score", true);
+    show("BG money", true);
+    co_await engine::Wait::Seconds(0.3);
+    if (token.IsCancellationRequested()) {
+        co_return;
+    }
+    show("Label score caption", true);
+    show("Money Icon", true);
+    co_await engine::Wait::Seconds(0.3);
+    if (token.IsCancellationRequested()) {
+        co_return;
+    }
+    const int score = GamePlayerStatus::PlayerStatus().score;
+    const int money = static_cast<int>(std::ceil(static_cast<double>(score) / 100.0));
+    if (parts) {
+        if (engine::Text* label = parts->TakeComponent<engine::Text>("Score Num")) {
+            label->SetText(std::to_string(score));
         }
-    });
+        if (engine::Text* label = parts->TakeComponent<engine::Text>("Money Num")) {
+            label->SetText(std::to_string(money));
+        }
+    }
+    show("Score Num", true);
+    show("Money Num", true);
+    co_await engine::Wait::Seconds(0.3);
+    if (token.IsCancellationRequested()) {
+        co_return;
+    }
+    if (buttonToTitle) {
+        buttonToTitle->GetGameObject().SetActive(true);
+    }
 }
 
 void Battle2View::ChangeRankIcon(int rank, bool) {

@@ -2,6 +2,7 @@
 
 #include "core/SceneSingleton.h"
 
+#include "engine/async/Task.h"
 #include "engine/core/Ref.h"
 #include "engine/rx/Rx.h"
 
@@ -30,6 +31,7 @@ enum class ResultKind : int { None = 0, Win = 1, Lose = 2, Exit = 3 };
 class Battle2View : public ViewBase {
 public:
     static constexpr double kResultButtonDelay = 1.9;
+    static constexpr const char* kCrackerPool = "Cracker";
 
     engine::Ref<BattleEventReceiver> eventReceiver;
     engine::Ref<engine::Image> screenTouchArea;
@@ -70,6 +72,8 @@ public:
 
 private:
     void ShowResult(ResultKind kind);
+    engine::Task<> PlayBattleStart(engine::CancellationToken token);
+    engine::Task<> PlayResult(ResultKind kind, engine::CancellationToken token);
 };
 
 }  // namespace game

@@ -1,14 +1,21 @@
 #include "battle/MatchComponents.h"
 
+#include "battle/Battle2View.h"
 #include "battle/BattleEventReceiver.h"
 #include "battle/BattleUnitManager.h"
 #include "battle/CPlayer.h"
 #include "battle/FieldItemComponents.h"
 #include "battle/ObstacleManager.h"
 
+#include "core/ObjectReferences.h"
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/net/session/NetworkService.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -32,6 +39,19 @@ void RegisterMatchComponents() {
         .Field("bgContainer", &StageManager::bgContainer)
         .Field("obstacleContainer", &StageManager::obstacleContainer);
     ComponentRegistry::Register<CPlayer>("CPlayer");
+    ComponentRegistry::Register<Battle2View>("Battle2View")
+        .Field("eventReceiver", &Battle2View::eventReceiver)
+        .Field("screenTouchArea", &Battle2View::screenTouchArea)
+        .Field("zabutonButton", &Battle2View::zabutonButton)
+        .Field("exitButton", &Battle2View::exitButton)
+        .Field("battleStart", &Battle2View::battleStart)
+        .Field("lose", &Battle2View::lose)
+        .Field("win", &Battle2View::win)
+        .Field("waitingOthers", &Battle2View::waitingOthers)
+        .Field("rankupAnimation", &Battle2View::rankupAnimation)
+        .Field("scoreNumLabel", &Battle2View::scoreNumLabel)
+        .Field("buttonToTitle", &Battle2View::buttonToTitle)
+        .Field("confirmExitRefs", &Battle2View::confirmExitRefs);
     RegisterFieldItemComponents();
     if (engine::Engine::TryCurrent()) {
         BattleEventReceiver::RegisterCreationCalls(engine::NetworkService::Current().Client());

@@ -36,6 +36,20 @@ ClientOptions ParseClientOptions(const std::vector<std::string>& args) {
                                             "'");
             }
             options.seconds = seconds;
+        } else if (arg == "--matches") {
+            const std::string& text = value();
+            std::size_t used = 0;
+            long matches = 0;
+            try {
+                matches = std::stol(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != text.size() || matches < 1 || matches > 1000000) {
+                throw std::invalid_argument("--matches wants a count of at least 1, got '" + text +
+                                            "'");
+            }
+            options.matches = static_cast<int>(matches);
         } else if (arg == "--window") {
             const std::string& text = value();
             const auto x = text.find('x');

@@ -12,6 +12,7 @@ struct ClientOptions {
     bool headless = false;
     bool help = false;
     std::optional<double> seconds;  // stop after this much play; none runs until quit
+    std::optional<int> matches;     // stop back at the title after this many battles
     // The real-time game server; none runs one inside the client (local host mode).
     std::optional<std::string> serverHost;
     std::optional<std::uint16_t> serverPort;
@@ -27,6 +28,7 @@ struct ClientOptions {
         "usage: ringout [options]\n"
         "  --headless               run without graphics (the bots' and tests' mode)\n"
         "  --seconds N              quit after N seconds of play\n"
+        "  --matches N              quit back at the title after N battles\n"
         "  --window WxH             the window's size in pixels (default 450x800)\n"
         "  --server HOST[:PORT]     play on this real-time server (default port 5127)\n"
         "  --local-server           run the real-time server inside the client (default)\n"

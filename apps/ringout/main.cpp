@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -22,6 +24,25 @@ void ApplyServerOptions(const ringout::ClientOptions& options) {
     settings.host = options.serverHost.value_or("");
     settings.port = options.serverPort;
     settings.localServerOnAllInterfaces = options.localServerOnAllInterfaces;
+}
+
+// Quits once the title has come back after `matches` battles.
+void QuitAfterMatches(engine::Engine& engine, int matches) {
+    auto inBattle = std::make_shared<bool>(false);
+    auto played = std::make_shared<int>(0);
+    engine.AddHook(engine::FramePhase::AfterLateUpdate, [&engine, inBattle, played, matches] {
+        const std::string& scene = engine.ActiveScene().Name();
+        if (scene == "Battle2") {
+            *inBattle = true;
+        } else if (scene == "Start2" && *inBattle) {
+            *inBattle = false;
+            if (++*played >= matches) {
+                engine::Debug::Log("ringout: back at the title after {0} battles, quitting",
+                                   *played);
+                engine::Application::Quit();
+            }
+        }
+    });
 }
 
 }  // namespace
@@ -47,6 +68,9 @@ int main(int argc, char** argv) {
         game::Game::Start();
         ApplyServerOptions(options);
         auto webService = game::ConfigureWebService(options.webArgs);
+        if (options.matches) {
+            QuitAfterMatches(engine, *options.matches);
+        }
         if (!engine.LoadSceneNow("Start2")) {
             return 1;
         }

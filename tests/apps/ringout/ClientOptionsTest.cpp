@@ -11,6 +11,8 @@ TEST(ClientOptionsTest, ReadsTheOptions) {
     ASSERT_TRUE(options.seconds);
     EXPECT_DOUBLE_EQ(*options.seconds, 2.5);
     EXPECT_FALSE(ParseClientOptions({}).seconds);
+    EXPECT_EQ(ParseClientOptions({"--matches", "3"}).matches, 3);
+    EXPECT_FALSE(ParseClientOptions({}).matches);
     EXPECT_TRUE(ParseClientOptions({"--help"}).help);
 }
 
@@ -48,6 +50,8 @@ TEST(ClientOptionsTest, RefusesWhatItCannotRead) {
                                                  {"--seconds", "-1"},
                                                  {"--seconds", "nan"},
                                                  {"--seconds", "3x"},
+                                                 {"--matches", "0"},
+                                                 {"--matches", "two"},
                                                  {"--fly"},
                                                  {"--server"},
                                                  {"--server", ""},

@@ -4,6 +4,7 @@
 // scene, receiver) and bare real-time clients as the other players, which speak the room's
 // calls themselves.
 
+#include "battle/Battle2View.h"
 #include "battle/BattleComponents.h"
 #include "battle/BattleEventReceiver.h"
 #include "battle/BattleUnitManager.h"
@@ -206,6 +207,14 @@ protected:
                    BattleUnitManager* units = BattleUnitManager::I();
                    return units && units->ownChara && units->ownPlayer;
                });
+    }
+
+    // Takes the battle scene's own screen (and so its presenter) away at the end of the frame,
+    // for tests that drive the match without it or bring a view of their own.
+    static void RemoveSceneView() {
+        if (auto* view = engine::Engine::Current().FindFirstObjectOfType<Battle2View>()) {
+            view->GetGameObject().Destroy();
+        }
     }
 
     static BattleUnitManager& Units() { return *BattleUnitManager::I(); }

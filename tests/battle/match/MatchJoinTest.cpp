@@ -45,6 +45,12 @@ TEST_F(MatchJoinTest, AJoinCountsOneBattleSpendsOneStaminaAndSendsCharacterThenR
         const engine::RealtimeVec3 at = args[1].AsVec3();
         EXPECT_EQ(at.y, 0.0f);
         EXPECT_LE(std::hypot(at.x, at.z), 6.0f);
+        // Wherever that draw lands, the stage holds it: no one loses the moment they arrive.
+        for (int k = 0; k < 16; ++k) {
+            const float a = static_cast<float>(k) * 0.3926991f;
+            EXPECT_FALSE(Units().IsOutOfStageArea({6.0f * std::cos(a), 0.0f, 6.0f * std::sin(a)}))
+                << "direction " << k;
+        }
         EXPECT_EQ(peer.created[1].callId, RoomProtocol::kMakeCPlayerCall);
         EXPECT_EQ(peer.created[1].path, "Prefabs/Room/CPlayer");
         EXPECT_EQ(Units().ownChara->GetGameObject().Name(), std::string(c.sent).substr(14));
@@ -260,6 +266,9 @@ TEST_F(MatchJoinTest, AHeadlessClientAloneForAMinuteLeavesOnce) {
     engine::Application::SetHeadless(true);
     engine::LogCapture log;
     ASSERT_TRUE(JoinAndSettle());
+    // The screen would take the peer's leaving below as this player's win and leave; this is
+    // about the receiver's own watch.
+    RemoveSceneView();
     Peer& peer = AddPeer();  // a spectator without a character: still alone
     Run(30.0f);
     // A second character for a while, then alone again: a fresh minute.

@@ -80,6 +80,7 @@ protected:
     void Build() {
         peer_ = &AddPlayingPeer("Taro");
         ASSERT_TRUE(JoinAndSettle());
+        RemoveSceneView();
         own = Units().ownChara.Get();
         ASSERT_TRUE(StepUntil([&] {
             other = Units().GetCharaWithOwnerId(peer_->client.OwnPlayerId());
@@ -236,7 +237,8 @@ TEST_F(PresenterTest, ALoseThenAnExitIsOneResultOneExitAndTheButtonLeavesOnce) {
     // the channel is left once and the title comes back once.
     EXPECT_GE(log.Count("== ExitSequence."), 1u);
     EXPECT_LE(log.Count("== ExitSequence."), 2u);
-    EXPECT_FALSE(Client().IsInChannel(static_cast<engine::ChannelId>(Game::channelId)));
+    EXPECT_TRUE(StepUntil(
+        [&] { return !Client().IsInChannel(static_cast<engine::ChannelId>(Game::channelId)); }));
     EXPECT_TRUE(BackAtTitle());
 }
 
