@@ -99,9 +99,17 @@ protected:
         server_ = std::make_unique<services::realtime::Server>(options);
         port_ = server_->Start();
         server_->RunInThread();
+        // The own character spawns anywhere within 6 of the centre, the ring is 5.5 across
+        // its half: a ring wide enough for every spawn keeps a random start out of the tests.
+        ringHook_ = engine.AddHook(engine::FramePhase::Input, [] {
+            if (BattleUnitManager* units = BattleUnitManager::I()) {
+                units->stageAreaRadius = glm::max(units->stageAreaRadius, glm::vec2(kSpawnRing));
+            }
+        });
     }
 
     void TearDown() override {
+        engine.RemoveHook(ringHook_);
         for (auto& peer : peers_) {
             peer->client.Disconnect();
         }
@@ -226,7 +234,9 @@ protected:
     std::vector<std::unique_ptr<Peer>> peers_;
 
 private:
+    static constexpr float kSpawnRing = 6.5f;
     bool savedOnline_ = true;
+    int ringHook_ = 0;
 };
 
 }  // namespace game::testing
