@@ -187,15 +187,7 @@ protected:
     // `wait` passes; for tests that count frames.
     template <class F>
     bool Deliver(F done, std::chrono::milliseconds wait = 2s) {
-        const auto deadline = std::chrono::steady_clock::now() + wait;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            engine::MainThreadQueue::Drain();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return Poll(done, wait, [] { engine::MainThreadQueue::Drain(); });
     }
     std::size_t Heard(CharaRpc id) { return heard[static_cast<int>(id)].size(); }
     std::size_t Throws() { return Heard(CharaRpc::ThrowHoldingObject); }

@@ -103,7 +103,7 @@ TEST_F(PresenterReportsTest, APlayerWithoutANicknameReportsOneGuestNameBattleAft
     EXPECT_EQ(me.nickname, guest);
     EXPECT_EQ(me.attachingFlagId, 3);
 
-    // The next battle of the same player: the same name, nothing new stored.
+    // A later battle sends the stored guest name and makes no new one.
     engine::Prefs::SetString(BattlePresenter::kNicknameTmpKey, "Guest_123456");
     Await(view->presenter->SendBattleStartApiAsync(""));
     EXPECT_EQ(Me().nickname, "Guest_123456");
