@@ -139,7 +139,8 @@ void CPlayer::ThrowZabuton(glm::vec3 start, glm::vec3 target, bool mirrored, boo
                 if (p->zabuton == thrown) {
                     p->zabuton = engine::Ref<Zabuton>();
                 }
-                p->zabutonWatch_.Dispose();
+                // Only this watch ends; the slot watches every later cushion too.
+                p->zabutonWatch_.Set(engine::Disposable{});
             }
         }));
         return;
@@ -181,7 +182,8 @@ Kibidango* CPlayer::PlaceDumpling(const char* pool, int id, const glm::vec3& pos
         if (*slotPtr == placed) {
             *slotPtr = engine::Ref<Kibidango>();
         }
-        watchPtr->Dispose();
+        // Only this watch ends; the slot watches every later dumpling too.
+        watchPtr->Set(engine::Disposable{});
     }));
     return item;
 }

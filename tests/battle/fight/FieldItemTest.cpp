@@ -3,6 +3,9 @@
 
 #include "battle/CPlayer.h"
 
+#include <functional>
+#include <string>
+
 namespace game::testing {
 namespace {
 
@@ -101,6 +104,42 @@ TEST_F(FieldItemTest, CushionHitsACharacterOncePerThrowAndDriftsByMirror) {
     EXPECT_EQ(damaged, 1);
     EXPECT_FALSE(player->zabuton);  // the slot empties when the cushion lands
     EXPECT_GT(maxX, 4.0f);          // mirrored: drifting toward +x while descending
+}
+
+TEST_F(FieldItemTest, TheRoomPlayersSlotsEmptyEachTimeTheirItemGoesBack) {
+    CPlayer* player = engine::GameObject::Create("Player")->AddComponent<CPlayer>();
+    Step();
+    const struct {
+        const char* what;
+        std::function<void()> place;
+        std::function<engine::Component*()> slot;
+    } cases[] = {
+        {"cushion",
+         [&] {
+             player->ThrowZabuton({-4, 0, 0}, {4, 0, 0}, false, false);
+         },
+         [&] { return player->zabuton.Get(); }},
+        {"dumpling",
+         [&] {
+             player->SetKibidango(1, {2, 0, 2}, false);
+         },
+         [&] { return player->kibidango.Get(); }},
+        {"poison dumpling",
+         [&] {
+             player->SetDokudango(2, {-2, 0, 2}, false);
+         },
+         [&] { return player->dokudango.Get(); }},
+    };
+    for (const auto& c : cases) {
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(std::string(c.what) + " #" + std::to_string(round));
+            c.place();
+            engine::Component* item = c.slot();
+            ASSERT_NE(item, nullptr);
+            item->GetGameObject().SetActive(false);
+            EXPECT_EQ(c.slot(), nullptr) << "a slot left full holds back every later one";
+        }
+    }
 }
 
 }  // namespace

@@ -127,18 +127,24 @@ protected:
         return options;
     }
 
-    // Steps frames (paced a little, so the network keeps up) until `done` holds or 3 s pass.
-    template <class F>
-    bool StepUntil(F done, std::chrono::milliseconds wait = 3s) {
+    // Runs `tick` (paced a little, so the network keeps up) until `done` holds or `wait`
+    // passes.
+    template <class F, class Tick>
+    static bool Poll(F done, std::chrono::milliseconds wait, Tick tick) {
         const auto deadline = std::chrono::steady_clock::now() + wait;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
-            engine.Step(kFrame);
+            tick();
             std::this_thread::sleep_for(1ms);
         }
         return true;
+    }
+    // Steps frames until `done` holds or 3 s pass.
+    template <class F>
+    bool StepUntil(F done, std::chrono::milliseconds wait = 3s) {
+        return Poll(done, wait, [this] { engine.Step(kFrame); });
     }
     void StepFor(std::chrono::milliseconds wait) {
         StepUntil([] { return false; }, wait);

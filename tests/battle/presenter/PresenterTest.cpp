@@ -1,40 +1,9 @@
 // The battle presenter on a joined channel: pointer input on the touch area, the rank watch,
 // scoring and the end of the match, with a bare client as the other player.
-#include "../match/MatchFixture.h"
-
-#include "battle/Battle2View.h"
-#include "battle/BattlePresenter.h"
-#include "core/ObjectReferences.h"
-
-#include "engine/core/Screen.h"
-#include "engine/render/Camera.h"
-#include "engine/services/Analytics.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/InputDriver.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiObjects.h"
-#include "engine/ui/UiSystem.h"
-
-#include <glm/gtc/quaternion.hpp>
+#include "PresenterFixture.h"
 
 namespace game::testing {
 namespace {
-
-using engine::RealtimeValues;
-
-class RecordingView : public Battle2View {
-public:
-    std::vector<std::pair<int, bool>> icons;
-    std::vector<int> rankups;
-    void ChangeRankIcon(int rank, bool flash) override {
-        Battle2View::ChangeRankIcon(rank, flash);
-        icons.emplace_back(rank, flash);
-    }
-    void ShowRankupFx(int rank) override { rankups.push_back(rank); }
-};
 
 TEST(BattleScoring, PointsFollowTheLadderAndClampRanksOutsideIt) {
     const struct {
@@ -49,113 +18,7 @@ TEST(BattleScoring, PointsFollowTheLadderAndClampRanksOutsideIt) {
     }
 }
 
-class PresenterTest : public MatchFixture {
-protected:
-    void SetUp() override {
-        MatchFixture::SetUp();
-        engine::UiSystem::Reset();
-        engine::UiSystem::Install(engine);
-        engine::Screen::SetSize(720, 1280);
-        previousAnalytics_ =
-            engine::Analytics::SetInstance(std::make_unique<engine::RecordingAnalytics>());
-    }
-    void TearDown() override {
-        engine::Analytics::SetInstance(std::move(previousAnalytics_));
-        MatchFixture::TearDown();
-        engine::UiSystem::Reset();
-    }
-
-    static engine::RecordingAnalytics& Recorded() {
-        return static_cast<engine::RecordingAnalytics&>(engine::Analytics::Instance());
-    }
-
-    engine::Button* MakeButton(const std::string& name, engine::Transform& parent, glm::vec2 at) {
-        engine::RectTransform& rect =
-            engine::UiObjects::CreateElement(name, parent, {0, 0}, {0, 0}, {60, 60}, at);
-        rect.GetGameObject().AddComponent<engine::Image>();
-        return rect.GetGameObject().AddComponent<engine::Button>();
-    }
-
-    // The own character, a peer's, the camera over the stage and the view with its widgets.
-    void Build() {
-        peer_ = &AddPlayingPeer("Taro");
-        ASSERT_TRUE(JoinAndSettle());
-        RemoveSceneView();
-        own = Units().ownChara.Get();
-        ASSERT_TRUE(StepUntil([&] {
-            other = Units().GetCharaWithOwnerId(peer_->client.OwnPlayerId());
-            return other && other->IsIdling() && own->IsIdling();
-        }));
-        auto* camObject = engine::GameObject::Create("Main Camera");
-        camObject->SetTag(engine::Camera::kMainCameraTag);
-        camObject->GetTransform().SetPosition({0, 20, 0});
-        camObject->GetTransform().SetRotation(
-            glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
-        camObject->AddComponent<engine::Camera>();
-        auto* ground = engine::GameObject::Create("Ground");
-        ground->GetTransform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
-
-        engine::Canvas& canvas = engine::UiObjects::CreateCanvas("Canvas", {720, 1280});
-        engine::Transform& root = canvas.GetTransform();
-        auto* viewObject = engine::GameObject::Create("Battle2View");
-        viewObject->SetActive(false);
-        view = viewObject->AddComponent<RecordingView>();
-        engine::RectTransform& area =
-            engine::UiObjects::CreateElement("Touch", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        view->screenTouchArea = area.GetGameObject().AddComponent<engine::Image>();
-        view->zabutonButton = MakeButton("Zabuton", root, {600, 100});
-        view->exitButton = MakeButton("Exit", root, {600, 1200});
-        auto& dialog = engine::UiObjects::CreateElement("Confirm", root);
-        std::vector<engine::Ref<engine::GameObject>> parts;
-        for (const char* name : {"YesButton", "NoButton", "BackButton"}) {
-            parts.emplace_back(
-                &MakeButton(name, dialog.GetGameObject().GetTransform(), {0, 0})->GetGameObject());
-        }
-        // The dialog's parts are scene data: in place before its references wake.
-        dialog.GetGameObject().SetActive(false);
-        view->confirmExitRefs = dialog.GetGameObject().AddComponent<ObjectReferences>();
-        view->confirmExitRefs->objArr = parts;
-        dialog.GetGameObject().SetActive(true);
-        view->buttonToTitle = MakeButton("ToTitle", root, {360, 300});
-        view->win = engine::GameObject::Create("Win");
-        view->lose = engine::GameObject::Create("Lose");
-        view->waitingOthers = engine::GameObject::Create("Waiting");
-        view->scoreNumLabel = engine::GameObject::Create("Score")->AddComponent<engine::Text>();
-        viewObject->SetActive(true);
-        Step();
-        ASSERT_TRUE(StepUntil([&] { return !view->icons.empty(); })) << "the flow has bound";
-        for (std::int32_t id = 11; id <= 27; ++id) {
-            PeerCopyOfOwn().OnRpc(id, [this, id](const engine::RpcInfo&, const RealtimeValues& a) {
-                heard[id].push_back(a);
-            });
-        }
-    }
-
-    engine::NetworkObject PeerCopyOfOwn() {
-        for (Creation& c : peer_->created) {
-            if (c.callId == RoomProtocol::kMakeCharacterCall &&
-                c.object.OwnerId() == Client().OwnPlayerId()) {
-                return c.object;
-            }
-        }
-        return {};
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine.Step(kFrame);
-        }
-    }
-    std::size_t Throws() { return heard[static_cast<int>(CharaRpc::ThrowHoldingObject)].size(); }
-
-    Peer* peer_ = nullptr;
-    Character2* own = nullptr;
-    Character2* other = nullptr;
-    RecordingView* view = nullptr;
-    std::map<std::int32_t, std::vector<RealtimeValues>> heard;
-    engine::InputDriver driver{engine};
-    std::unique_ptr<engine::Analytics> previousAnalytics_;
-};
+class PresenterTest : public PresenterFixture {};
 
 TEST_F(PresenterTest, AQuickFlickOverTheThresholdThrowsAlongItsPixelDelta) {
     ASSERT_NO_FATAL_FAILURE(Build());
@@ -191,13 +54,27 @@ TEST_F(PresenterTest, AQuickFlickOverTheThresholdThrowsAlongItsPixelDelta) {
     // Every accepted press also walks toward the pressed point.
     EXPECT_FALSE(heard[static_cast<int>(CharaRpc::SetNextMovePosition)].empty());
 
-    // Tired: no throw.
+    // Tired and holding (the throw above let go): the sweat effect and a shaken nameplate in
+    // place of the throw.
+    engine::GameObject* plate = engine::GameObject::Create("Nameplate");
+    own->nameLabel = plate;
+    own->holdingObject = other;
     own->movePointValue.SetValue(0.1f);
     const std::size_t before = Throws();
     driver.Press(centre).Step();
+    // The walk of the press sweats too; only the flick's own effect counts here.
+    if (engine::GameObject* walkSweat = own->aseFx.Get()) {
+        walkSweat->SetActive(false);
+        own->aseFx = nullptr;
+    }
     driver.Release(centre + glm::vec2(60, 0)).Step();
+    ASSERT_NE(own->aseFx.Get(), nullptr);
+    EXPECT_TRUE(own->aseFx->ActiveSelf());
+    EXPECT_NE(plate->GetTransform().LocalPosition(), glm::vec3(0.0f)) << "shaking";
     StepFor(150ms);
     EXPECT_EQ(Throws(), before);
+    Run(0.3f);
+    EXPECT_EQ(plate->GetTransform().LocalPosition(), glm::vec3(0.0f)) << "back at rest";
 }
 
 TEST_F(PresenterTest, TheRankWatchTakesLadderRanksAndFlashesRiseOnly) {
