@@ -190,12 +190,26 @@ TEST_F(PresenterTest, AQuickFlickOverTheThresholdThrowsAlongItsPixelDelta) {
     // Every accepted press also walks toward the pressed point.
     EXPECT_FALSE(heard[static_cast<int>(CharaRpc::SetNextMovePosition)].empty());
 
-    // Tired: no throw.
+    // Tired: no throw, but sweat and a shaken nameplate.
+    // The throw above let go; hold again once the throw is over.
+    ASSERT_TRUE(StepUntil([&] { return own->IsMovable() && own->IsGrounded(); }));
+    own->holdingObject = other;
+    auto* plate = engine::GameObject::Create("Nameplate");
+    own->nameLabel = plate;
     own->movePointValue.SetValue(0.1f);
     const std::size_t before = Throws();
     driver.Press(centre).Step();
+    EXPECT_EQ(plate->GetTransform().LocalPosition(), glm::vec3(0.0f)) << "a tap shakes nothing";
     driver.Release(centre + glm::vec2(60, 0)).Step();
-    StepFor(150ms);
+    float shaken = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        shaken = std::max(shaken, glm::length(plate->GetTransform().LocalPosition()));
+        Step();
+    }
+    EXPECT_GT(shaken, 0.0f);
+    EXPECT_TRUE(own->aseFx);
+    StepFor(400ms);
+    EXPECT_EQ(plate->GetTransform().LocalPosition(), glm::vec3(0.0f)) << "back after 0.24 s";
     EXPECT_EQ(Throws(), before);
 }
 
