@@ -1,8 +1,8 @@
 #include "battle/BattleEventReceiver.h"
 
 #include "battle/BattleUnitManager.h"
-#include "battle/BodyMaterials.h"
 #include "battle/CPlayer.h"
+#include "battle/CharaPresentation.h"
 #include "battle/Character2.h"
 #include "battle/GroundPoint.h"
 #include "battle/RoomProtocol.h"
@@ -234,7 +234,8 @@ engine::GameObject* BattleEventReceiver::MakeCharacter(engine::NetworkObject net
     // Saved calls follow the creation at once, before the character's first frame.
     chara->RegisterRemoteCalls();
     if (!args.empty() && args[0].IsInt()) {
-        BodyMaterials::Apply(*chara, args[0].AsInt());
+        // An index the model does not offer colours nothing.
+        CharaPresentation::ChangeBodyRendererMat(*chara, args[0].AsInt());
     }
     if (makeCharacter_) {
         makeCharacter_->OnNext(chara);

@@ -2,6 +2,7 @@
 
 #include "battle/BattleEventReceiver.h"
 #include "battle/CPlayer.h"
+#include "battle/CameraController.h"
 #include "battle/Character2.h"
 #include "battle/LocalUnitRegistry.h"
 #include "battle/ObstacleManager.h"
@@ -94,6 +95,9 @@ void BattleUnitManager::OnCharacterSpawned(engine::Ref<Character2> ref) {
         Debug::Log("!! newChara.tno.isMine ture.");
         ownChara = chara;
         chara->ActivateInternal(nickname_, flagId_);
+        if (CameraController* camera = CameraController::I()) {
+            camera->tracingChara.SetValue(engine::Ref<Character2>(chara));
+        }
         LeaveWhenOwnCharaGoes(*chara);
     } else if (Character2* own = ownChara.Get()) {
         own->SendOwnPositionToOthers(glm::vec3(0.0f), false);

@@ -1,13 +1,14 @@
 #include "battle/CharaPresentation.h"
 
-#include "battle/CharacterMaterials.h"
 #include "battle/Character2.h"
+#include "battle/CharacterMaterials.h"
 #include "battle/EffectPools.h"
 #include "battle/Emotion.h"
 #include "battle/Flag.h"
 #include "battle/PresentationParts.h"
 #include "battle/StageScorePointsManager.h"
 #include "core/GameUtility.h"
+#include "core/ScreenShotUtility.h"
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/core/GameObject.h"
@@ -26,7 +27,9 @@ namespace {
 using engine::GameObject;
 using engine::Ref;
 
-bool IsOwn(const Character2& chara) { return chara.IsOwnCharacter(); }
+bool IsOwn(const Character2& chara) {
+    return chara.IsOwnCharacter();
+}
 
 }  // namespace
 
@@ -152,13 +155,11 @@ void CharaPresentation::PrepareRunningFx(Character2& chara) {
             }
         })
         .AddTo(chara);
-    chara.GetLifetime()
-        .OnDestroyAsObservable()
-        .Subscribe([smoke](const engine::Unit&) {
-            if (smoke) {
-                smoke->SetActive(false);
-            }
-        });
+    chara.GetLifetime().OnDestroyAsObservable().Subscribe([smoke](const engine::Unit&) {
+        if (smoke) {
+            smoke->SetActive(false);
+        }
+    });
 }
 
 void CharaPresentation::PrepareFlag(Character2& chara, int flagId) {
@@ -266,8 +267,12 @@ bool CharaPresentation::TakeScreenShot(Character2& chara, bool onlyIfBest,
         chara.bestScreenshotScore = score;
     }
     const float z = chara.GetTransform().Position().z;
+    const glm::vec2 offset{
+        0.0f, z * kScreenshotDepthFactor * static_cast<float>(engine::Screen::Height())};
     if (shoot) {
-        shoot({0.0f, z * kScreenshotDepthFactor * static_cast<float>(engine::Screen::Height())});
+        shoot(offset);
+    } else {
+        ScreenShotUtility::TakeShot(offset);
     }
     return true;
 }

@@ -12,12 +12,12 @@ class Emotion;
 // What happens to a character that its emote bubble tells.
 enum class EmoteEvent {
     BecameTired,
-    FlyingBodyHit,     // the thrower, when its flying victim hit someone
-    BackAttacker,      // entered a scrum from behind
-    BackAttacked,      // was grabbed from behind
-    Damaged,           // damage, or landing after a throw
+    FlyingBodyHit,  // the thrower, when its flying victim hit someone
+    BackAttacker,   // entered a scrum from behind
+    BackAttacked,   // was grabbed from behind
+    Damaged,        // damage, or landing after a throw
     StageOut,
-    PickupHappy,       // a pickup that crossed 0.8 stamina
+    PickupHappy,  // a pickup that crossed 0.8 stamina
     PickupPoison,
     PickupYummy,
 };
@@ -63,9 +63,10 @@ public:
     static bool ChangeBodyRendererMat(Character2& chara, int index);
     static void ShakeNameLabelObj(Character2& chara);
     // With `onlyIfBest`, only a stage score at least as good as the best so far, which it
-    // then becomes. `shoot` gets the offset (0, z x 0.018 x screen height). True when shot.
+    // then becomes. The shot is cut with the offset (0, z x 0.018 x screen height); `shoot`
+    // takes it in place of the screenshot utility when given. True when shot.
     static bool TakeScreenShot(Character2& chara, bool onlyIfBest,
-                               const std::function<void(glm::vec2)>& shoot);
+                               const std::function<void(glm::vec2)>& shoot = {});
     static void PlayEmote(Character2& chara, EmoteEvent event);
     static void PlayEmote(Emotion& emotion, EmoteEvent event);
 

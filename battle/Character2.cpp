@@ -257,7 +257,7 @@ void Character2::ActivateInternal(const std::string& nicknameArg, int flagId) {
     if (avatar) {
         avatar->SetActive(true);
     }
-    PrepareRunningSmokeAndFlag();
+    PrepareRunningSmoke();
     CharaPresentation::PrepareFlag(*this, flagId);
     if (!IsOnline() && !IsOwnCharacter() && behaviourTree) {
         behaviourTree->SetEnabled(true);

@@ -253,10 +253,10 @@ private:
                                    int flagId);
 
     // Presentation that arrives with the character's look: nameplate, score pop-ups, running
-    // smoke and flag, position marker, perspective scaling, sweat drops.
+    // smoke, position marker, perspective scaling, sweat drops.
     void RegisterNameplate();
     void RegisterScorePopups();
-    void PrepareRunningSmokeAndFlag();
+    void PrepareRunningSmoke();
     void CreatePositionMarker();
     void BindPerspectiveScaling();
     void ShowSweatFx();

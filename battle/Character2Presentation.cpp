@@ -18,12 +18,18 @@ void Character2::RegisterScorePopups() {
         scores->Register(*this);
     }
 }
-void Character2::PrepareRunningSmokeAndFlag() { CharaPresentation::PrepareRunningFx(*this); }
-void Character2::CreatePositionMarker() { CharaPresentation::CreatePositionMarker(*this); }
+void Character2::PrepareRunningSmoke() {
+    CharaPresentation::PrepareRunningFx(*this);
+}
+void Character2::CreatePositionMarker() {
+    CharaPresentation::CreatePositionMarker(*this);
+}
 void Character2::BindPerspectiveScaling() {
     CharaPresentation::BindPerspectiveScaling(*this,
                                               BattleLook::Current().charaPerspectiveScaleFactor);
 }
-void Character2::ShowSweatFx() { CharaPresentation::ShowAseFx(*this); }
+void Character2::ShowSweatFx() {
+    CharaPresentation::ShowAseFx(*this);
+}
 
 }  // namespace game

@@ -118,8 +118,7 @@ engine::Task<> Character2::ThrowSequence(engine::CancellationToken, glm::vec3 di
     IEffectPools::Take(kSupanPool, GetTransform().Position());
     co_await engine::Wait::Seconds(0.2);
     if (IsOwnCharacter()) {
-        // The capture itself belongs to the screenshot service; this keeps the best score.
-        CharaPresentation::TakeScreenShot(*this, true, nullptr);
+        CharaPresentation::TakeScreenShot(*this, true);
     }
     co_await engine::Wait::Seconds(0.4);
     if (!IsLose()) {

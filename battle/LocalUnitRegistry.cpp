@@ -1,5 +1,6 @@
 #include "battle/LocalUnitRegistry.h"
 
+#include "battle/CameraController.h"
 #include "battle/Character2.h"
 #include "core/Game.h"
 
@@ -70,6 +71,9 @@ void LocalUnitRegistry::Start() {
     if (Character2* own = ownChara.Get()) {
         own->ActivateInternal("", 0);
         own->SetIdleState();
+        if (CameraController* camera = CameraController::I()) {
+            camera->tracingChara.SetValue(engine::Ref<Character2>(own));
+        }
         Add(*own);
     }
     for (Character2* unit : Units()) {

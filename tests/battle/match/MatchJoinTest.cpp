@@ -2,6 +2,11 @@
 // builds, what peers may not make us build, and every way back to the title.
 #include "MatchFixture.h"
 
+#include "battle/CameraController.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -288,6 +293,43 @@ TEST_F(MatchJoinTest, AHeadlessClientAloneForAMinuteLeavesOnce) {
     EXPECT_EQ(log.Count("!! Move to start."), 1u);
     EXPECT_EQ(log.Count("!! Checking unit num start."), 1u);
     EXPECT_TRUE(SceneManager::GetSceneArgs<bool>("retry"));
+}
+
+TEST_F(MatchJoinTest, SpawnedCharactersWearTheirIndexedColourAndTheCameraTracesTheOwnOne) {
+    // The battle camera, in the scene as the character arrives.
+    const int hook = engine.AddHook(engine::FramePhase::Input, [this] {
+        if (engine.ActiveScene().Name() == "Battle2" && !CameraController::I()) {
+            engine::GameObject::Create("Camera")->AddComponent<CameraController>();
+        }
+    });
+    struct HookGuard {
+        engine::Engine& e;
+        int id;
+        ~HookGuard() { e.RemoveHook(id); }
+    } guard{engine, hook};
+    const struct {
+        int index;
+        const char* material;  // an index the model does not offer keeps the template's
+    } cases[] = {{2, "Materials/Chara/Kaeru_2"}, {7, "Materials/Chara/Kaeru_0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        SceneManager::SetSceneArgs(std::make_shared<SceneArgsMap>(
+            SceneArgsMap{{"prefabName", std::string("Kaeru")}, {"materialIndex", c.index}}));
+        Peer& peer = AddPlayingPeer("Hanako");
+        ASSERT_TRUE(JoinAndSettle());
+        Character2* own = Units().ownChara.Get();
+        ASSERT_TRUE(StepUntil([&] { return Units().unitList.size() == 2; }));
+        auto* body = own->bodyRenderer->GetComponent<engine::Renderer>();
+        EXPECT_EQ(body->materials[0]->ResourcePath(), c.material);
+        ASSERT_NE(CameraController::I(), nullptr);
+        EXPECT_EQ(CameraController::I()->tracingChara.Value().Get(), own)
+            << "the peer's character, registered later, does not take the camera";
+
+        Client().LeaveChannel(static_cast<engine::ChannelId>(Game::channelId));
+        ASSERT_TRUE(BackAtTitle());
+        peer.client.Disconnect();
+        StepFor(50ms);
+    }
 }
 
 }  // namespace

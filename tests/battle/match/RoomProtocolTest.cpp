@@ -1,6 +1,5 @@
-// What the room accepts from a peer before it builds anything: template paths, positions,
-// material indices; and the channel-data keys of the obstacle layout.
-#include "battle/BodyMaterials.h"
+// What the room accepts from a peer before it builds anything: template paths and positions;
+// and the channel-data keys of the obstacle layout.
 #include "battle/RoomProtocol.h"
 
 #include <gtest/gtest.h>
@@ -50,27 +49,6 @@ TEST(RoomProtocolTest, ObstacleKeysNameThePrefixAndTheIndex) {
               "ObstacleObjectsData/objName/0");
     EXPECT_EQ(RoomProtocol::ObstaclePositionKey("ObstacleObjectsData", 12),
               "ObstacleObjectsData/position/12");
-}
-
-TEST(BodyMaterialsTest, AnIndexOutsideTheModelsListPicksNothing) {
-    const auto doc = engine::Json::parse(R"({"dataList": [
-        {"modelName": "Kaeru", "materials": ["M/K0", "M/K1", "M/K2", "M/K3"]},
-        {"modelName": "Usagi", "materials": ["M/U0"]}]})");
-    const struct {
-        const char* object;
-        int index;
-        std::optional<std::string> picked;
-    } cases[] = {
-        {"Kaeru", 0, "M/K0"},        {"Kaeru(Clone)", 3, "M/K3"}, {"Usagi", 0, "M/U0"},
-        {"Kaeru", 4, std::nullopt},  {"Kaeru", -1, std::nullopt}, {"Usagi", 1, std::nullopt},
-        {"Tanuki", 0, std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(BodyMaterials::Pick(doc, c.object, c.index), c.picked)
-            << c.object << " " << c.index;
-    }
-    EXPECT_FALSE(BodyMaterials::Pick(engine::Json::parse("[1, 2]"), "Kaeru", 0));
-    EXPECT_FALSE(BodyMaterials::Pick(engine::Json::parse(R"({"dataList": 3})"), "Kaeru", 0));
 }
 
 }  // namespace
