@@ -103,6 +103,9 @@ protected:
     }
 
     void TearDown() override {
+        if (viewHook_ != 0) {
+            engine.RemoveHook(viewHook_);
+        }
         for (auto& peer : peers_) {
             peer->client.Disconnect();
         }
@@ -215,12 +218,20 @@ protected:
                });
     }
 
-    // Takes the battle scene's own screen (and so its presenter) away at the end of the frame,
-    // for tests that drive the match without it or bring a view of their own.
-    static void RemoveSceneView() {
-        if (auto* view = engine::Engine::Current().FindFirstObjectOfType<Battle2View>()) {
-            view->GetGameObject().Destroy();
+    // From now on the battle scenes that load lose their own screen (and so its presenter)
+    // before it can bind, for tests that drive the match without it or bring a view of their
+    // own.
+    void WithoutSceneView() {
+        if (viewHook_ != 0) {
+            return;
         }
+        viewHook_ = engine.AddHook(engine::FramePhase::Input, [this] {
+            auto* view = engine.FindFirstObjectOfType<Battle2View>();
+            if (view && view->GetGameObject().Name() == "Battle2Canvas" &&
+                !view->GetGameObject().IsDestroyQueued()) {
+                view->GetGameObject().Destroy();
+            }
+        });
     }
 
     static BattleUnitManager& Units() { return *BattleUnitManager::I(); }
@@ -242,6 +253,7 @@ protected:
 
 private:
     bool savedOnline_ = true;
+    int viewHook_ = 0;
 };
 
 }  // namespace game::testing

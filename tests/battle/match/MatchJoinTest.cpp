@@ -270,10 +270,10 @@ TEST_F(MatchJoinTest, ABattleSceneLoadedWhileDisconnectedGoesBackAtOnceAndKeepsI
 TEST_F(MatchJoinTest, AHeadlessClientAloneForAMinuteLeavesOnce) {
     engine::Application::SetHeadless(true);
     engine::LogCapture log;
-    ASSERT_TRUE(JoinAndSettle());
     // The screen would take the peer's leaving below as this player's win and leave; this is
     // about the receiver's own watch.
-    RemoveSceneView();
+    WithoutSceneView();
+    ASSERT_TRUE(JoinAndSettle());
     Peer& peer = AddPeer();  // a spectator without a character: still alone
     Run(30.0f);
     // A second character for a while, then alone again: a fresh minute.

@@ -110,8 +110,8 @@ protected:
     // The own character, a peer's, the camera over the stage and the view with its widgets.
     void Build() {
         peer_ = &AddPlayingPeer("Taro");
+        WithoutSceneView();
         ASSERT_TRUE(JoinAndSettle());
-        RemoveSceneView();
         own = Units().ownChara.Get();
         ASSERT_TRUE(StepUntil([&] {
             other = Units().GetCharaWithOwnerId(peer_->client.OwnPlayerId());
