@@ -1,0 +1,196 @@
+// The battle scene as the client draws it offline: sixteen CPU characters and the own one on
+// the ring, seen by the scene's own battle camera.
+#include "ScreenFixture.h"
+
+#include "battle/BodyMaterials.h"
+#include "battle/CameraController.h"
+#include "battle/Character2.h"
+#include "battle/CharacterMaterials.h"
+#include "battle/LocalUnitRegistry.h"
+
+#include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+
+#include <map>
+#include <vector>
+
+namespace game::testing {
+namespace {
+
+using engine::Camera;
+using engine::GameObject;
+
+class BattleScreenTest : public ScreenFixture {
+protected:
+    bool OpenBattle(int width, int height) {
+        if (!OpenWindow(width, height)) {
+            return false;
+        }
+        Game::isOnline = false;
+        EXPECT_TRUE(engine->LoadSceneNow("Battle2"));
+        registry = engine->FindFirstObjectOfType<LocalUnitRegistry>();
+        EXPECT_NE(registry, nullptr);
+        camera = Camera::Main();
+        EXPECT_NE(camera, nullptr) << "the battle scene has a main camera";
+        return registry && camera;
+    }
+
+    // Where things stand that could hide a point of the ground: the characters and whatever
+    // the match put on the stage.
+    std::vector<glm::vec3> Standing() const {
+        std::vector<glm::vec3> out;
+        for (Character2* c : registry->Units()) {
+            out.push_back(c->GetTransform().Position());
+        }
+        if (GameObject* match = GameObject::Find("Match")) {
+            for (const auto& child : match->Children()) {
+                out.push_back(child->GetTransform().Position());
+            }
+        }
+        return out;
+    }
+    // No one stands on the ground point, beside it or in front of it as the camera sees it.
+    static bool Clear(const glm::vec3& point, const std::vector<glm::vec3>& standing,
+                      const glm::vec3* self = nullptr) {
+        for (const glm::vec3& p : standing) {
+            if (self && glm::length(p - *self) < 1e-4f) {
+                continue;
+            }
+            const float dx = std::abs(p.x - point.x);
+            const float dz = point.z - p.z;
+            if (glm::length(glm::vec2(dx, dz)) < 2.0f || (dx < 1.2f && dz > 0.0f && dz < 3.0f)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static GameObject* Object(const char* root, const char* child) {
+        GameObject* top = GameObject::Find(root);
+        engine::Transform* t = top ? top->GetTransform().Find(child) : nullptr;
+        return t ? &t->GetGameObject() : nullptr;
+    }
+
+    engine::Color32 At(const engine::Texture2D& shot, const glm::vec3& world) const {
+        const glm::vec3 p = camera->WorldToScreenPoint(world);
+        return shot.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    LocalUnitRegistry* registry = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(BattleScreenTest, TheCameraShowsTheRingAndEveryModelInTheBodyColourItWasGiven) {
+    if (!OpenBattle(720, 1280)) {
+        return;
+    }
+    Frame(20);
+    EXPECT_TRUE(camera->orthographic);
+    ASSERT_EQ(registry->Units().size(), 17u);
+    const std::vector<glm::vec3> standing = Standing();
+
+    // Characters with room around them take the body colours in turn, as a spawn online does.
+    std::map<std::string, int> given;
+    std::vector<Character2*> shown;
+    for (Character2* c : registry->Units()) {
+        const glm::vec3 p = c->GetTransform().Position();
+        if (c->IsLose() || c->IsScrumming() || !Clear(p, standing, &p)) {
+            continue;
+        }
+        const std::string model =
+            c->GetGameObject().Name().find("Usagi") != std::string::npos ? "Usagi" : "Kaeru";
+        ASSERT_TRUE(BodyMaterials::Apply(*c, given[model]++ % 4)) << model;
+        shown.push_back(c);
+    }
+    ASSERT_GE(shown.size(), 2u) << "the seed leaves some characters standing apart";
+    Frame(1);
+    auto shot = Shot("battle-720x1280.png");
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->Width(), 720);
+
+    for (Character2* c : shown) {
+        GameObject& body = *c->bodyRenderer;
+        const glm::vec3 p = camera->WorldToScreenPoint(body.GetTransform().Position());
+        EXPECT_TRUE(p.x > 0 && p.x < 720 && p.y > 0 && p.y < 1280)
+            << c->GetGameObject().Name() << " is in view";
+        EXPECT_TRUE(Shaded(At(*shot, body.GetTransform().Position()), MaterialColour(body)))
+            << c->GetGameObject().Name();
+    }
+
+    // The ring's own colour at its centre, or where the centre is taken, a point near it.
+    GameObject* ring = Object("Stage", "Ring");
+    ASSERT_NE(ring, nullptr);
+    const glm::vec3 centre = ring->GetTransform().Position();
+    const glm::vec3 projected = camera->WorldToScreenPoint(centre);
+    EXPECT_NEAR(projected.x, 360.0f, 40.0f) << "the ring stands in the middle";
+    EXPECT_TRUE(projected.y > 1280 * 0.25f && projected.y < 1280 * 0.6f);
+    int checked = 0;
+    for (float r : {0.0f, 1.5f, 3.0f, 4.5f}) {
+        for (int a = 0; a < 8 && checked < 3; ++a) {
+            const float angle = static_cast<float>(a) * 0.785398f;
+            const glm::vec3 point = centre + r * glm::vec3(std::cos(angle), 0, std::sin(angle));
+            if (Clear(point, standing)) {
+                EXPECT_TRUE(Near(At(*shot, point), MaterialColour(*ring))) << r << " " << a;
+                ++checked;
+            }
+            if (r == 0.0f) {
+                break;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+    // Past the ring's edge the ground goes on: another colour, where the walk ends.
+    GameObject* ground = Object("Stage", "Ground");
+    ASSERT_NE(ground, nullptr);
+    const glm::vec3 beyond{0.0f, 0.0f, -8.5f};
+    if (Clear(beyond, standing)) {
+        EXPECT_TRUE(Near(At(*shot, beyond), MaterialColour(*ground)));
+    }
+}
+
+TEST_F(BattleScreenTest, TheOwnCharacterStaysInViewWhileTheCameraFollowsIt) {
+    if (!OpenBattle(450, 800)) {
+        return;
+    }
+    Frame(2);
+    CameraController* controller = CameraController::I();
+    ASSERT_NE(controller, nullptr);
+    Character2* own = registry->OwnChara();
+    ASSERT_NE(own, nullptr);
+    controller->tracingChara.SetValue(engine::Ref<Character2>(own));
+    // To the ring's edge at the side, far back and front: the follow catches up.
+    for (glm::vec3 at :
+         {glm::vec3(5.3f, 0, 0), glm::vec3(-3.7f, 0, 3.7f), glm::vec3(0, 0, -5.3f)}) {
+        own->GetTransform().SetPosition(at);
+        Frame(45);
+        const glm::vec3 p = camera->WorldToScreenPoint(own->GetTransform().Position());
+        EXPECT_TRUE(p.x > 40 && p.x < 410 && p.y > 60 && p.y < 740)
+            << at.x << " " << at.z << " -> " << p.x << " " << p.y;
+    }
+}
+
+// What the title lets the player choose must be told apart on the ring: each model's four
+// colours, and the two models' first colours.
+TEST(CharacterColourTest, EachModelOffersFourColoursFarApart) {
+    auto table =
+        engine::Resources::Load<CharacterMaterials>("ScriptableObjects/CharacterMaterials");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->dataList.size(), 2u);
+    std::vector<glm::vec3> firsts;
+    for (const auto& entry : table->dataList) {
+        ASSERT_EQ(entry.materials.size(), 4u) << entry.modelName;
+        for (std::size_t i = 0; i < 4; ++i) {
+            ASSERT_TRUE(entry.materials[i]) << entry.modelName << " " << i;
+            for (std::size_t j = 0; j < i; ++j) {
+                const glm::vec3 a(entry.materials[i]->Color());
+                const glm::vec3 b(entry.materials[j]->Color());
+                EXPECT_GT(glm::length(a - b), 0.3f) << entry.modelName << " " << i << "/" << j;
+            }
+        }
+        firsts.push_back(glm::vec3(entry.materials[0]->Color()));
+    }
+    EXPECT_GT(glm::length(firsts[0] - firsts[1]), 0.3f);
+}
+
+}  // namespace
+}  // namespace game::testing
