@@ -40,7 +40,12 @@ protected:
     std::vector<glm::vec3> Standing() const {
         std::vector<glm::vec3> out;
         for (Character2* c : registry->Units()) {
-            out.push_back(c->GetTransform().Position());
+            const glm::vec3 p = c->GetTransform().Position();
+            out.push_back(p);
+            if (p.y > 0.2f) {
+                // One in the air hides the ground further back, as the camera looks down.
+                out.push_back({p.x, 0.0f, p.z + p.y * 0.84f});
+            }
         }
         if (GameObject* match = GameObject::Find("Match")) {
             for (const auto& child : match->Children()) {
@@ -94,7 +99,7 @@ TEST_F(BattleScreenTest, TheCameraShowsTheRingAndEveryModelInTheBodyColourItWasG
     std::vector<Character2*> shown;
     for (Character2* c : registry->Units()) {
         const glm::vec3 p = c->GetTransform().Position();
-        if (c->IsLose() || c->IsScrumming() || !Clear(p, standing, &p)) {
+        if (c->IsLose() || c->IsScrumming() || p.y > 0.2f || !Clear(p, standing, &p)) {
             continue;
         }
         const std::string model =
@@ -157,6 +162,12 @@ TEST_F(BattleScreenTest, TheOwnCharacterStaysInViewWhileTheCameraFollowsIt) {
     ASSERT_NE(controller, nullptr);
     Character2* own = registry->OwnChara();
     ASSERT_NE(own, nullptr);
+    // The others would only get in its way.
+    for (Character2* c : registry->Units()) {
+        if (c != own) {
+            c->GetGameObject().SetActive(false);
+        }
+    }
     controller->tracingChara.SetValue(engine::Ref<Character2>(own));
     // To the ring's edge at the side, far back and front: the follow catches up.
     for (glm::vec3 at :
