@@ -8,7 +8,9 @@
 #include "battle/CharacterMaterials.h"
 #include "battle/LocalUnitRegistry.h"
 
+#include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
+#include "engine/data/Log.h"
 #include "engine/render/Camera.h"
 
 #include <map>
@@ -177,6 +179,32 @@ TEST_F(BattleScreenTest, TheOwnCharacterStaysInViewWhileTheCameraFollowsIt) {
         const glm::vec3 p = camera->WorldToScreenPoint(own->GetTransform().Position());
         EXPECT_TRUE(p.x > 40 && p.x < 410 && p.y > 60 && p.y < 740)
             << at.x << " " << at.z << " -> " << p.x << " " << p.y;
+    }
+}
+
+// Every shape of the battle's templates names a mesh and a material that exist: a wrong path
+// would only leave a hole in the picture.
+TEST(TemplateLookTest, EveryShapeOfTheBattleTemplatesHasItsMeshAndMaterial) {
+    RegisterTitleComponents();
+    engine::Engine engine;
+    engine.CreateScene("Looks");
+    for (const char* path :
+         {"Prefabs/Chara/Kaeru", "Prefabs/Chara/Usagi", "Prefabs/Obstacles/Tawara",
+          "Prefabs/Obstacles/Hako", "Prefabs/Items/Kibidango", "Prefabs/Items/Dokudango"}) {
+        engine::LogCapture log;
+        auto prefab = engine::Resources::Load<engine::Prefab>(path);
+        ASSERT_TRUE(prefab) << path;
+        GameObject* made = engine::Instantiate(*prefab, glm::vec3(0), glm::quat(1, 0, 0, 0));
+        ASSERT_NE(made, nullptr) << path;
+        const auto renderers = made->GetComponentsInChildren<engine::MeshRenderer>(true);
+        EXPECT_FALSE(renderers.empty()) << path;
+        for (engine::MeshRenderer* r : renderers) {
+            EXPECT_TRUE(r->GetMesh()) << path << " " << r->GetGameObject().Name();
+            EXPECT_TRUE(r->SharedMaterial()) << path << " " << r->GetGameObject().Name();
+        }
+        for (const auto& line : log.Lines()) {
+            EXPECT_NE(line.type, engine::LogType::Error) << path << ": " << line.text;
+        }
     }
 }
 
