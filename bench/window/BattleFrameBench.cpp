@@ -124,21 +124,18 @@ void Battle2Frame(benchmark::State& state) {
     game::Game::isOnline = wasOnline;
 }
 
-BENCHMARK(BattleFrame)
-    ->Args({450, 800})
-    ->Args({720, 1280})
-    ->Args({1080, 1920})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2.0);
+// Phone-shaped window sizes, timed by the clock on the wall: the rasteriser's time counts.
+void PortraitSizes(benchmark::internal::Benchmark* b) {
+    b->Args({450, 800})
+        ->Args({720, 1280})
+        ->Args({1080, 1920})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
+}
 
-BENCHMARK(Battle2Frame)
-    ->Args({450, 800})
-    ->Args({720, 1280})
-    ->Args({1080, 1920})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2.0);
+BENCHMARK(BattleFrame)->Apply(PortraitSizes);
+BENCHMARK(Battle2Frame)->Apply(PortraitSizes);
 
 }  // namespace
 

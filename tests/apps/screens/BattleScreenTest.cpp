@@ -1,12 +1,15 @@
 // The battle scene as the client draws it offline: sixteen CPU characters and the own one on
 // the ring, seen by the scene's own battle camera.
-#include "ScreenFixture.h"
+#include "ScreenChecks.h"
 
 #include "battle/BodyMaterials.h"
 #include "battle/CameraController.h"
 #include "battle/Character2.h"
 #include "battle/CharacterMaterials.h"
 #include "battle/LocalUnitRegistry.h"
+#include "core/Game.h"
+#include "tests/engine/window/WindowFixture.h"
+#include "title/TitleComponents.h"
 
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -22,12 +25,20 @@ namespace {
 using engine::Camera;
 using engine::GameObject;
 
-class BattleScreenTest : public ScreenFixture {
+class BattleScreenTest : public engine::WindowFixture {
 protected:
+    void SetUp() override { savedOnline_ = Game::isOnline; }
+    void TearDown() override {
+        engine::WindowFixture::TearDown();
+        Game::isOnline = savedOnline_;
+    }
+
     bool OpenBattle(int width, int height) {
-        if (!OpenWindow(width, height)) {
+        Open(width, height);
+        if (!host) {
             return false;
         }
+        RegisterTitleComponents();
         Game::isOnline = false;
         EXPECT_TRUE(engine->LoadSceneNow("Battle2"));
         registry = engine->FindFirstObjectOfType<LocalUnitRegistry>();
@@ -85,6 +96,9 @@ protected:
 
     LocalUnitRegistry* registry = nullptr;
     Camera* camera = nullptr;
+
+private:
+    bool savedOnline_ = true;
 };
 
 TEST_F(BattleScreenTest, TheCameraShowsTheRingAndEveryModelInTheBodyColourItWasGiven) {

@@ -1,95 +1,66 @@
 // The title as the client draws it once its start-up has talked to the web service.
-#include "ScreenFixture.h"
+#include "ScreenChecks.h"
 
-#include "core/SceneManager.h"
-#include "title/Start2View.h"
-#include "title/online/ApiClient.h"
-#include "title/online/GamePlayerStatus.h"
-#include "title/online/PlayerDataStore.h"
+#include "tests/engine/window/WindowFixture.h"
+#include "tests/title/start/TitleFixture.h"
 
-#include "engine/data/Prefs.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "services/web/WebService.h"
-
-#include <chrono>
-#include <filesystem>
-#include <thread>
+#include "engine/ui/UiSystem.h"
+#include "engine/window/WindowHost.h"
 
 namespace game::testing {
 namespace {
 
-constexpr const char* kMagic = "screensTestMagicValue0123456789a";
-
-class TitleScreenTest : public ScreenFixture {
+// The title against the reference web service, drawn in a hidden window.
+class TitleScreenTest : public TitleFixture {
 protected:
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        folder_ = engine::Application::PersistentDataPath() / "title-screen-test";
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        engine::Prefs::SetPath(folder_ / "prefs.json");
-        engine::Prefs::DeleteAll();
-        ApiClient::ResetInstance();
-        PlayerDataStore::ResetInstance();
-        GamePlayerStatus::ResetInstance();
-        SceneManager::ClearSceneArgs();
-        Game::isOnline = true;
-        Game::isAuthenticated = false;
-        auto config = services::web::ServiceConfig::InFolder(folder_);
-        config.magic = kMagic;
-        config.flagCataloguePath = RINGOUT_FLAG_CATALOGUE;
-        web_ = std::make_unique<services::web::WebService>(config);
-        web_->Start();
-        ApiClient::I().Configure({web_->BaseUrl(), kMagic});
-    }
     void TearDown() override {
-        ScreenFixture::TearDown();
-        web_.reset();
-        Game::isAuthenticated = false;
-        ApiClient::ResetInstance();
-        GamePlayerStatus::ResetInstance();
-        SceneManager::ClearSceneArgs();
+        TitleFixture::TearDown();
+        if (host_) {
+            host_->Detach();
+            host_.reset();
+        }
+        engine::UiSystem::Reset();
     }
 
-    // Frames, a little paced so the web service keeps up, until the title hands the screen to
-    // the player (at most a few seconds).
-    bool WaitForStartup(Start2View& view) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (ApiClient::I().LoadingIndicator() != view.loader.Get() ||
-               view.loader->ActiveSelf()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bool OpenWindow(int width, int height) {
+        engine::UseTestDesktop();
+        engine::UiSystem::Reset();
+        engine::WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.hidden = true;
+        host_ = engine::WindowHost::Open(options);
+        if (!host_) {
+            return false;
         }
+        host_->Attach(engine);
+        engine::UiSystem::Install(engine);
         return true;
     }
 
-    std::filesystem::path folder_;
-    std::unique_ptr<services::web::WebService> web_;
+    std::unique_ptr<engine::WindowHost> host_;
 };
 
 TEST_F(TitleScreenTest, TheStartButtonNicknameFieldAndBackdropShowInTheirColours) {
     if (!OpenWindow(720, 1280)) {
-        return;
+        GTEST_SKIP() << "no display for a window (run under xvfb-run)";
     }
-    ASSERT_TRUE(engine->LoadSceneNow("Start2"));
-    Start2View* view = engine->FindFirstObjectOfType<Start2View>();
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(WaitForStartup(*view));
-    Frame(2);
+    StartWeb();
+    ASSERT_TRUE(OpenTitleAndWaitForStartup());
+    Frames(2);
     auto shot = Shot("title-720x1280.png");
     ASSERT_TRUE(shot);
+    Start2View& view = *View();
 
     // Inside each widget, clear of the text on it: its image's colour.
+    auto rectOf = [](engine::Component& widget) {
+        return widget.GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    };
     auto inside = [&](engine::Component& widget) {
-        const engine::Rect r =
-            widget.GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect r = rectOf(widget);
         EXPECT_GT(r.width, 100.0f);
         return shot->GetPixel(static_cast<int>(r.x + r.width * 0.05f),
                               static_cast<int>(r.y + r.height * 0.5f));
@@ -97,14 +68,13 @@ TEST_F(TitleScreenTest, TheStartButtonNicknameFieldAndBackdropShowInTheirColours
     auto imageColour = [](engine::Component& widget) {
         return widget.GetGameObject().GetComponent<engine::Image>()->color;
     };
-    EXPECT_TRUE(Near(inside(*view->startButton), imageColour(*view->startButton)));
-    EXPECT_TRUE(Near(inside(*view->nicknameInputField), imageColour(*view->nicknameInputField)));
+    EXPECT_TRUE(Near(inside(*view.startButton), imageColour(*view.startButton)));
+    EXPECT_TRUE(Near(inside(*view.nicknameInputField), imageColour(*view.nicknameInputField)));
     engine::Camera* camera = engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(Near(shot->GetPixel(5, 5), camera->backgroundColor));
     // The label on the button is drawn over it.
-    const engine::Rect button =
-        view->startButton->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect button = rectOf(*view.startButton);
     int lit = 0;
     for (int x = static_cast<int>(button.x); x < static_cast<int>(button.XMax()); ++x) {
         const engine::Color32 c =
