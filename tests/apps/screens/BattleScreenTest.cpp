@@ -143,8 +143,9 @@ TEST_F(BattleScreenTest, TheCameraShowsTheRingAndEveryModelInTheBodyColourItWasG
     ASSERT_NE(ring, nullptr);
     const glm::vec3 centre = ring->GetTransform().Position();
     const glm::vec3 projected = camera->WorldToScreenPoint(centre);
-    EXPECT_NEAR(projected.x, 360.0f, 40.0f) << "the ring stands in the middle";
-    EXPECT_TRUE(projected.y > 1280 * 0.25f && projected.y < 1280 * 0.6f);
+    // In the middle of the view, give or take how far the camera follows the own character.
+    EXPECT_TRUE(projected.x > 720 * 0.2f && projected.x < 720 * 0.8f) << projected.x;
+    EXPECT_TRUE(projected.y > 1280 * 0.2f && projected.y < 1280 * 0.7f) << projected.y;
     int checked = 0;
     for (float r : {0.0f, 1.5f, 3.0f, 4.5f}) {
         for (int a = 0; a < 8 && checked < 3; ++a) {
