@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Log.h"
 #include "engine/data/Prefs.h"
+#include "engine/ui/UiSystem.h"
 #include "title/online/EmbeddedWebService.h"
 
 #include <cstdio>
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
         engine::Application::SetHeadless(true);
         engine::Engine engine;
         const auto window = ringout::StartWindow(options, engine);
+        if (window) {
+            // The window's pointer and key events reach the title's buttons and fields.
+            engine::UiSystem::Install(engine);
+        }
         game::RegisterTitleComponents();
         engine::Prefs::SetPath(engine::Application::ConfigPath() / "prefs.json");
         game::Game::Start();

@@ -1,6 +1,11 @@
-// Frames per second of a battle-like scene in the window: the ring, 16 characters of both
-// models in four colours walking about, a particle effect, nameplate texts and a score label.
+// Frames per second in the window, at three phone-shaped sizes. BattleFrame draws a generated
+// battle-like scene: the ring, 16 characters of both models in four colours walking about, a
+// particle effect, nameplate texts and a score label. Battle2Frame runs the game's own battle
+// scene offline: 16 CPU characters and the own one, with the whole battle behind each frame.
 // Run it under a display (xvfb-run -a) to measure the software rasteriser.
+#include "core/Game.h"
+#include "title/TitleComponents.h"
+
 #include "engine/anim/AnimComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,20 +21,25 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
 
 using namespace engine;
 
-void BattleFrame(benchmark::State& state) {
+std::unique_ptr<WindowHost> OpenWindow(const benchmark::State& state) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     WindowOptions options;
     options.width = static_cast<int>(state.range(0));
     options.height = static_cast<int>(state.range(1));
     options.hidden = true;
-    auto host = WindowHost::Open(options);
+    return WindowHost::Open(options);
+}
+
+void BattleFrame(benchmark::State& state) {
+    auto host = OpenWindow(state);
     if (!host) {
         state.SkipWithError("no display (run under xvfb-run -a)");
         return;
@@ -82,13 +92,50 @@ void BattleFrame(benchmark::State& state) {
     UiSystem::Reset();
 }
 
-BENCHMARK(BattleFrame)
-    ->Args({450, 800})
-    ->Args({720, 1280})
-    ->Args({1080, 1920})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2.0);
+void Battle2Frame(benchmark::State& state) {
+    auto host = OpenWindow(state);
+    if (!host) {
+        state.SkipWithError("no display (run under xvfb-run -a)");
+        return;
+    }
+    const bool wasOnline = game::Game::isOnline;
+    game::Game::isOnline = false;
+    {
+        Engine engine;
+        host->Attach(engine);
+        UiSystem::Install(engine);
+        game::RegisterTitleComponents();
+        if (!engine.LoadSceneNow("Battle2")) {
+            state.SkipWithError("the Battle2 scene did not load");
+        } else {
+            // Past the start: everyone activated and on the move.
+            for (int i = 0; i < 30; ++i) {
+                engine.Step(1.0f / 30.0f);
+            }
+            for (auto _ : state) {
+                engine.Step(1.0f / 30.0f);
+            }
+            state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+        }
+        host->Detach();
+    }
+    UiSystem::Reset();
+    game::Game::isOnline = wasOnline;
+}
+
+// Phone-shaped window sizes, timed by the clock on the wall: the rasteriser's time counts.
+void PortraitSizes(benchmark::internal::Benchmark* b) {
+    b->Args({450, 800})
+        ->Args({720, 1280})
+        ->Args({1080, 1920})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
+}
+
+BENCHMARK(BattleFrame)->Apply(PortraitSizes);
+BENCHMARK(Battle2Frame)->Apply(PortraitSizes);
 
 }  // namespace
 

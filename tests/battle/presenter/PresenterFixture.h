@@ -117,6 +117,11 @@ protected:
             other = Units().GetCharaWithOwnerId(peer_->client.OwnPlayerId());
             return other && other->IsIdling() && own->IsIdling();
         }));
+        // The presses below are laid out for a camera straight above the ring, not for the
+        // scene's own slanted one.
+        for (engine::Camera* sceneCamera : engine::Camera::AllCameras()) {
+            sceneCamera->SetEnabled(false);
+        }
         auto* camObject = engine::GameObject::Create("Main Camera");
         camObject->SetTag(engine::Camera::kMainCameraTag);
         camObject->GetTransform().SetPosition({0, 20, 0});
