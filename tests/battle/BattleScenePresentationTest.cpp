@@ -50,7 +50,8 @@ TEST_F(BattleScenePresentationTest, EveryEffectTheBattleTakesHasAFilledPool) {
 
 TEST_F(BattleScenePresentationTest, TheCameraTracesTheOwnCharacterOfAnOfflineBattle) {
     ASSERT_TRUE(engine.LoadSceneNow("Battle2"));
-    auto* camera = engine::GameObject::Create("Camera")->AddComponent<CameraController>();
+    auto* camera = CameraController::I();
+    ASSERT_NE(camera, nullptr) << "the battle scene has its camera";
     Step();
     const auto* registry = engine.FindFirstObjectOfType<LocalUnitRegistry>();
     ASSERT_NE(registry, nullptr);

@@ -2,12 +2,14 @@
 // the ring, seen by the scene's own battle camera.
 #include "ScreenChecks.h"
 
-#include "battle/CharaPresentation.h"
 #include "battle/CameraController.h"
+#include "battle/CharaBehaviourTree.h"
+#include "battle/CharaPresentation.h"
 #include "battle/Character2.h"
 #include "battle/CharacterMaterials.h"
 #include "battle/LocalUnitRegistry.h"
 #include "core/Game.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "tests/engine/window/WindowFixture.h"
 #include "title/TitleComponents.h"
 
@@ -43,6 +45,11 @@ protected:
         EXPECT_TRUE(engine->LoadSceneNow("Battle2"));
         registry = engine->FindFirstObjectOfType<LocalUnitRegistry>();
         EXPECT_NE(registry, nullptr);
+        // The screen's fading cover, banners and nameplates lie over the stage; the checks
+        // here are about the stage and the characters themselves.
+        if (GameObject* screen = GameObject::Find("Battle2Canvas")) {
+            screen->SetActive(false);
+        }
         camera = Camera::Main();
         EXPECT_NE(camera, nullptr) << "the battle scene has a main camera";
         return registry && camera;
@@ -53,6 +60,9 @@ protected:
     std::vector<glm::vec3> Standing() const {
         std::vector<glm::vec3> out;
         for (Character2* c : registry->Units()) {
+            if (!c->GetGameObject().ActiveInHierarchy()) {
+                continue;
+            }
             const glm::vec3 p = c->GetTransform().Position();
             out.push_back(p);
             if (p.y > 0.2f) {
@@ -105,9 +115,28 @@ TEST_F(BattleScreenTest, TheCameraShowsTheRingAndEveryModelInTheBodyColourItWasG
     if (!OpenBattle(720, 1280)) {
         return;
     }
-    Frame(20);
     EXPECT_TRUE(camera->orthographic);
+    Frame(1);
     ASSERT_EQ(registry->Units().size(), 17u);
+    // Seventeen characters wandering leave little bare ring to look at: as soon as they have
+    // started, four take places in a row across the ring and stand still, the own one behind
+    // them, and the rest step out.
+    auto place = [](Character2& c, glm::vec3 at) {
+        c.navMeshAgent->Warp(at);
+        c.navMeshAgent->SetDestination(at);
+    };
+    int kept = 0;
+    for (Character2* c : registry->Units()) {
+        if (c == registry->OwnChara()) {
+            place(*c, {0.0f, 0.0f, 3.5f});
+        } else if (kept < 4) {
+            c->behaviourTree->SetEnabled(false);
+            place(*c, {-4.5f + 3.0f * static_cast<float>(kept++), 0.0f, 0.0f});
+        } else {
+            c->GetGameObject().SetActive(false);
+        }
+    }
+    Frame(3);
     const std::vector<glm::vec3> standing = Standing();
 
     // Characters with room around them take the body colours in turn, as a spawn online does.
@@ -115,7 +144,8 @@ TEST_F(BattleScreenTest, TheCameraShowsTheRingAndEveryModelInTheBodyColourItWasG
     std::vector<Character2*> shown;
     for (Character2* c : registry->Units()) {
         const glm::vec3 p = c->GetTransform().Position();
-        if (c->IsLose() || c->IsScrumming() || p.y > 0.2f || !Clear(p, standing, &p)) {
+        if (!c->GetGameObject().ActiveInHierarchy() || c->IsLose() || c->IsScrumming() ||
+            p.y > 0.2f || !Clear(p, standing, &p)) {
             continue;
         }
         const std::string model =
@@ -134,7 +164,12 @@ TEST_F(BattleScreenTest, TheCameraShowsTheRingAndEveryModelInTheBodyColourItWasG
         const glm::vec3 p = camera->WorldToScreenPoint(body.GetTransform().Position());
         EXPECT_TRUE(p.x > 0 && p.x < 720 && p.y > 0 && p.y < 1280)
             << c->GetGameObject().Name() << " is in view";
-        EXPECT_TRUE(Shaded(At(*shot, body.GetTransform().Position()), MaterialColour(body)))
+        // The body's centre, or below it toward the camera where eyes or an emote bubble on
+        // top may hide the centre.
+        const glm::vec3 centre = body.GetTransform().Position();
+        const glm::vec3 front = centre + glm::vec3(0.0f, -0.2f, -0.3f);
+        EXPECT_TRUE(Shaded(At(*shot, centre), MaterialColour(body)) ||
+                    Shaded(At(*shot, front), MaterialColour(body)))
             << c->GetGameObject().Name();
     }
 
