@@ -5,7 +5,7 @@
 set -euo pipefail
 bin=$1
 resources=$2
-seconds=12
+seconds=15
 
 source "$(dirname "$0")/Processes.sh" shared
 
@@ -22,8 +22,11 @@ for i in 1 2; do
         >"$work/c$i/client.log" 2>&1 &
     client_pids+=($!)
     pids+=($!)
-    # The second one finds the first one's channel open and joins it.
-    sleep 1
+    # The second one starts once the first one is in its channel, and finds it open.
+    for _ in $(seq 100); do
+        grep -q '== Joined channel' "$work/c$i/client.log" && break
+        sleep 0.1
+    done
 done
 failed=0
 for pid in "${client_pids[@]}"; do
