@@ -1,25 +1,19 @@
 // One frame of the battle scene with sixteen CPU characters: physics steps, navigation,
 // animators, behaviour trees and the characters' own streams, at the game's 30 frames per
 // second.
-#include "battle/BattleComponents.h"
 #include "battle/LocalUnitRegistry.h"
 #include "core/Game.h"
+#include "title/TitleComponents.h"
 
-#include "engine/anim/AnimComponents.h"
 #include "engine/core/Engine.h"
-#include "engine/data/Log.h"
-#include "engine/nav/NavMeshAgent.h"
-#include "engine/physics/Colliders.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 void BM_BattleFrameSixteenCpus(benchmark::State& state) {
-    engine::RegisterPhysicsComponents();
-    engine::RegisterNavComponents();
-    engine::RegisterAnimComponents();
-    game::RegisterBattleComponents();
+    // Every type the scene names, the screen and the pools included.
+    game::RegisterTitleComponents();
     game::Game::isOnline = false;
     engine::Engine engine;
     if (!engine.LoadSceneNow("Battle2")) {
