@@ -9,8 +9,10 @@
 #include "engine/data/Log.h"
 #include "engine/data/Prefs.h"
 #include "engine/ui/UiSystem.h"
+#include "title/online/ApiClient.h"
 #include "title/online/EmbeddedWebService.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -44,6 +46,17 @@ void QuitAfterMatches(engine::Engine& engine, int matches) {
             }
         }
     });
+}
+
+// A web request still under way when play stops is let finish (or time out) before the
+// client goes, so no reply is cut off and nothing it holds is left behind.
+void FinishWebRequests(engine::Engine& engine) {
+    engine::Application::ClearQuitRequest();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+    while (!game::ApiClient::I().TicketQueue().empty() &&
+           std::chrono::steady_clock::now() < deadline) {
+        engine.RunFor(0.1);
+    }
 }
 
 }  // namespace
@@ -85,6 +98,7 @@ int main(int argc, char** argv) {
             options.seconds ? engine.RunFor(*options.seconds) : engine.RunUntilQuit();
         engine::Debug::Log("ringout: ran {0} frames in scene '{1}', quitting", frames,
                            engine.ActiveScene().Name());
+        FinishWebRequests(engine);
     } catch (const std::exception& e) {
         engine::Debug::LogException(e.what());
         return 1;
