@@ -116,19 +116,31 @@ Server::~Server() {
 std::uint16_t Server::Start() {
     auto& d = *impl_;
     const auto address = asio::ip::make_address(d.options.bind);
-    tcp::endpoint endpoint(address, d.options.port);
-    d.acceptor.open(endpoint.protocol());
-    d.acceptor.set_option(tcp::acceptor::reuse_address(true));
-    if (address.is_v6())
-        d.acceptor.set_option(asio::ip::v6_only(false));
-    d.acceptor.bind(endpoint);
-    d.acceptor.listen();
-    d.port = d.acceptor.local_endpoint().port();
-    udp::endpoint udpEndpoint(address, d.port);
-    d.udpSocket.open(udpEndpoint.protocol());
-    if (address.is_v6())
-        d.udpSocket.set_option(asio::ip::v6_only(false));
-    d.udpSocket.bind(udpEndpoint);
+    // With port 0 the system picks the TCP port, and the UDP side must take the same number;
+    // another program may hold that number for UDP, so a few fresh picks are tried.
+    const int attempts = d.options.port == 0 ? 16 : 1;
+    for (int attempt = 1;; ++attempt) {
+        tcp::endpoint endpoint(address, d.options.port);
+        d.acceptor.open(endpoint.protocol());
+        d.acceptor.set_option(tcp::acceptor::reuse_address(true));
+        if (address.is_v6())
+            d.acceptor.set_option(asio::ip::v6_only(false));
+        d.acceptor.bind(endpoint);
+        d.acceptor.listen();
+        d.port = d.acceptor.local_endpoint().port();
+        udp::endpoint udpEndpoint(address, d.port);
+        d.udpSocket.open(udpEndpoint.protocol());
+        if (address.is_v6())
+            d.udpSocket.set_option(asio::ip::v6_only(false));
+        asio::error_code error;
+        d.udpSocket.bind(udpEndpoint, error);
+        if (!error)
+            break;
+        d.udpSocket.close();
+        d.acceptor.close();
+        if (error != asio::error::address_in_use || attempt >= attempts)
+            throw asio::system_error(error, "bind");
+    }
     d.LoadSave();
     d.Accept();
     d.ReceiveUdp();
