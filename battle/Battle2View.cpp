@@ -2,7 +2,6 @@
 
 #include "battle/BattleEventReceiver.h"
 #include "battle/BattlePresenter.h"
-#include "core/CommonExtensions.h"
 #include "core/ObjectReferences.h"
 #include "core/PoolManager.h"
 #include "title/online/GamePlayerStatus.h"

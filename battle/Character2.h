@@ -69,7 +69,8 @@ public:
     float gravity = 60.0f;
     glm::vec3 nextMovePos{0.0f};
     IThrowable* holdingObject = nullptr;
-    IThrower* thrower = nullptr;
+    // Weak: the thrower may leave the match while its throw is still in the air.
+    engine::Ref<Character2> thrower;
     std::string nickname;
     engine::ReactiveProperty<int> banzuke{0};
     engine::ReactiveProperty<int> playerRank{0};
@@ -121,7 +122,7 @@ public:
     bool IsAutoPlay() const;
     bool IsNoNextMovePosition() const { return nextMovePos == glm::vec3(0.0f); }
     engine::NavMeshAgent* ScrumAgent() const;
-    Character2* GetThrowerChara() const { return dynamic_cast<Character2*>(thrower); }
+    Character2* GetThrowerChara() const { return thrower.Get(); }
 
     // Activation moves the character from Init to Idle.
     void Activate(const std::string& nicknameArg, int flagId, bool fromRpc);

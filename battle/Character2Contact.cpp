@@ -99,7 +99,7 @@ void Character2::OnTriggerEnter(engine::Collider& other) {
 void Character2::KnockFlying(Character2& other) {
     const float force = throwForce + static_cast<float>(16 - playerRank.Value()) * 0.0625f;
     const glm::vec3 v = (GetTransform().Forward() + glm::vec3(0.0f, 1.0f, 0.0f)) * force * 0.5f;
-    other.ThrownStart(thrower, false);
+    other.ThrownStart(thrower.Get(), false);
     other.Thrown(v, false);
     engine::Ref<Character2> self(this);
     CommonExtensions::Delay(this, 0.2f, [self] {
@@ -115,7 +115,7 @@ void Character2::ScatterScrum(Scrum& scrum) {
         (GetTransform().Forward() + glm::vec3(0.0f, 1.0f, 0.0f)) * throwForce * 0.3f;
     for (Character2* member : scrum.Members()) {
         member->currentScrum.SetValue(engine::Ref<Scrum>());
-        member->ThrownStart(thrower, false);
+        member->ThrownStart(thrower.Get(), false);
         member->Thrown(v, false);
     }
 }

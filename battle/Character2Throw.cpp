@@ -129,7 +129,7 @@ engine::Task<> Character2::ThrowSequence(engine::CancellationToken, glm::vec3 di
 void Character2::ThrownStart(IThrower* by, bool fromRpc) {
     if (!IsOnline() || fromRpc) {
         stateProperty.SetValue(CharaState::Kuzure);
-        thrower = by;
+        thrower = dynamic_cast<Character2*>(by);
         ResetMoveTriggers();
         return;
     }

@@ -31,17 +31,16 @@ void ApplyServerOptions(const ringout::ClientOptions& options) {
 
 // Quits once the title has come back after `matches` battles.
 void QuitAfterMatches(engine::Engine& engine, int matches) {
-    auto inBattle = std::make_shared<bool>(false);
-    auto played = std::make_shared<int>(0);
-    engine.AddHook(engine::FramePhase::AfterLateUpdate, [&engine, inBattle, played, matches] {
+    engine.AddHook(engine::FramePhase::AfterLateUpdate, [&engine, matches, inBattle = false,
+                                                         played = 0]() mutable {
         const std::string& scene = engine.ActiveScene().Name();
         if (scene == "Battle2") {
-            *inBattle = true;
-        } else if (scene == "Start2" && *inBattle) {
-            *inBattle = false;
-            if (++*played >= matches) {
+            inBattle = true;
+        } else if (scene == "Start2" && inBattle) {
+            inBattle = false;
+            if (++played >= matches) {
                 engine::Debug::Log("ringout: back at the title after {0} battles, quitting",
-                                   *played);
+                                   played);
                 engine::Application::Quit();
             }
         }

@@ -69,6 +69,15 @@ TEST_F(RingOutTest, DefeaterIsTheHeldPartnerTheThrowerOrNobody) {
     EXPECT_EQ(free->GetDefeater(), nullptr);
     free->thrower = a;
     EXPECT_EQ(free->GetDefeater(), a);
+    // A thrower gone from the match before its throw lands credits nobody.
+    Character2* gone = SpawnFighter({-3, 0, 0});
+    Character2* flying = SpawnFighter({0, 0, 3});
+    flying->thrower = gone;
+    gone->GetGameObject().Destroy();
+    Step();
+    EXPECT_EQ(flying->GetDefeater(), nullptr);
+    flying->Lose(false);
+    EXPECT_TRUE(flying->IsLose());
 
     Character2* credited = nullptr;
     a->onOutStageArea.Subscribe([&](Character2* const& d) { credited = d; });
