@@ -31,16 +31,18 @@ void ApplyServerOptions(const ringout::ClientOptions& options) {
 
 // Quits once the title has come back after `matches` battles.
 void QuitAfterMatches(engine::Engine& engine, int matches) {
-    engine.AddHook(engine::FramePhase::AfterLateUpdate, [&engine, matches, inBattle = false,
-                                                         played = 0]() mutable {
+    // The frame loop calls a copy of the hook, so its count lives outside it.
+    auto inBattle = std::make_shared<bool>(false);
+    auto played = std::make_shared<int>(0);
+    engine.AddHook(engine::FramePhase::AfterLateUpdate, [&engine, inBattle, played, matches] {
         const std::string& scene = engine.ActiveScene().Name();
         if (scene == "Battle2") {
-            inBattle = true;
-        } else if (scene == "Start2" && inBattle) {
-            inBattle = false;
-            if (++played >= matches) {
+            *inBattle = true;
+        } else if (scene == "Start2" && *inBattle) {
+            *inBattle = false;
+            if (++*played >= matches) {
                 engine::Debug::Log("ringout: back at the title after {0} battles, quitting",
-                                   played);
+                                   *played);
                 engine::Application::Quit();
             }
         }
