@@ -3,7 +3,8 @@
 #include "services/realtime/Server.h"
 #include "services/realtime/ServerConfig.h"
 
-#include "engine/data/Log.h"
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 
 #include <asio/signal_set.hpp>
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    spdlog::set_default_logger(spdlog::stderr_color_mt("ringout-realtime"));
+    spdlog::set_pattern("%H:%M:%S.%e %^%l%$ %v");
     using namespace services::realtime;
     ServerOptions options;
     try {
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
         set.async_wait([&](const asio::error_code&, int) { server.Stop(); });
         signals.run();
     } catch (const std::exception& e) {
-        engine::Debug::LogError("ringout-realtime: {}", e.what());
+        spdlog::error("ringout-realtime: {}", e.what());
         return 1;
     }
     return 0;

@@ -3,7 +3,8 @@
 #include "services/web/ServiceConfig.h"
 #include "services/web/WebService.h"
 
-#include "engine/data/Log.h"
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,8 @@ std::filesystem::path DefaultCatalogue() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    spdlog::set_default_logger(spdlog::stderr_color_mt("ringout-web"));
+    spdlog::set_pattern("%H:%M:%S.%e %^%l%$ %v");
     using namespace services::web;
     ServiceConfig config;
     config.flagCataloguePath = DefaultCatalogue();
@@ -53,7 +56,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         int received = 0;
         sigwait(&stopSignals, &received);
-        engine::Debug::Log("web: stopping on signal {0}", received);
+        spdlog::info("web: stopping on signal {0}", received);
         service.Stop();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ringout-web: %s\n", e.what());

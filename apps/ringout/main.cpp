@@ -1,16 +1,16 @@
 #include "ClientOptions.h"
 #include "WindowStart.h"
-#include "core/Game.h"
-#include "title/GameServerSettings.h"
-#include "title/TitleComponents.h"
+#include "game/core/Game.h"
+#include "game/title/GameServerSettings.h"
+#include "game/title/TitleComponents.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Log.h"
 #include "engine/data/Prefs.h"
 #include "engine/ui/UiSystem.h"
-#include "title/online/ApiClient.h"
-#include "title/online/EmbeddedWebService.h"
+#include "game/online/ApiClient.h"
+#include "game/online/EmbeddedWebService.h"
 
 #include <chrono>
 #include <cstdio>
@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
         std::fputs(ringout::ClientOptions::kUsage, stdout);
         return 0;
     }
+    engine::Application::SetProductName("ringout");
+    engine::Application::SetVersion(RINGOUT_VERSION);
     try {
         engine::Application::SetHeadless(true);
         engine::Engine engine;

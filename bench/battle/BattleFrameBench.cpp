@@ -1,9 +1,9 @@
 // One frame of the battle scene with sixteen CPU characters: physics steps, navigation,
 // animators, behaviour trees and the characters' own streams, at the game's 30 frames per
 // second.
-#include "battle/LocalUnitRegistry.h"
-#include "core/Game.h"
-#include "title/TitleComponents.h"
+#include "game/battle/match/LocalUnitRegistry.h"
+#include "game/core/Game.h"
+#include "game/title/TitleComponents.h"
 
 #include "engine/core/Engine.h"
 

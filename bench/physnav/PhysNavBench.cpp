@@ -2,8 +2,8 @@
 // that follows it, plus the navigation rebuild that placing an obstacle costs.
 
 #include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavShapes.h"
 #include "engine/nav/NavSurface.h"
-#include "engine/nav/RingStageGeometry.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@ glm::vec3 OnRing(int i, float radius) {
 
 void BM_FixedStep16Characters(benchmark::State& state) {
     engine::NavSurface surface;
-    surface.Build(engine::MakeRingStageGeometry());
+    surface.Build(engine::MakeDiscInSquareGeometry());
     engine::NavCrowd crowd(surface);
     engine::PhysicsWorld physics;
     std::vector<engine::NavAgentId> agents;
@@ -60,7 +60,7 @@ BENCHMARK(BM_FixedStep16Characters)->Unit(benchmark::kMicrosecond);
 
 void BM_RebuildWithObstacle(benchmark::State& state) {
     engine::NavSurface surface;
-    surface.Build(engine::MakeRingStageGeometry());
+    surface.Build(engine::MakeDiscInSquareGeometry());
     engine::NavObstacleDesc box;
     box.center = glm::vec3(2.0f, 0.5f, 1.0f);
     for (auto _ : state) {

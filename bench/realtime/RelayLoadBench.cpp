@@ -6,7 +6,7 @@
 // Settings (environment): RINGOUT_BENCH_CHANNELS (64), RINGOUT_BENCH_CLIENTS per channel (16),
 // RINGOUT_BENCH_RATE calls per second per client (10), RINGOUT_BENCH_SECONDS (30),
 // RINGOUT_BENCH_THREADS client I/O threads (4).
-#include "services/realtime/Codec.h"
+#include "protocol/Codec.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -29,7 +29,7 @@
 
 namespace {
 
-namespace rt = services::realtime;
+namespace rt = protocol;
 using Clock = std::chrono::steady_clock;
 using asio::ip::tcp;
 

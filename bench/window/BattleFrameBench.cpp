@@ -3,8 +3,8 @@
 // particle effect, nameplate texts and a score label. Battle2Frame runs the game's own battle
 // scene offline: 16 CPU characters and the own one, with the whole battle behind each frame.
 // Run it under a display (xvfb-run -a) to measure the software rasteriser.
-#include "core/Game.h"
-#include "title/TitleComponents.h"
+#include "game/core/Game.h"
+#include "game/title/TitleComponents.h"
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/core/Engine.h"

@@ -2,6 +2,7 @@
 
 #include "engine/data/Log.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -10,6 +11,8 @@ namespace engine {
 namespace {
 
 struct AppState {
+    std::string productName = "engine";
+    std::string version = "0";
     bool headless = true;
 #ifdef NDEBUG
     bool development = false;
@@ -31,16 +34,17 @@ AppState& State() {
     return state;
 }
 
-std::filesystem::path Folder(const char* overrideVar, const char* xdgVar, const char* fallback) {
+std::filesystem::path Folder(const char* overrideSuffix, const char* xdgVar, const char* fallback) {
+    const std::string& product = State().productName;
     std::filesystem::path path;
-    if (const char* v = std::getenv(overrideVar); v && *v) {
+    if (const char* v = Application::Environment(overrideSuffix)) {
         path = v;
     } else if (const char* x = std::getenv(xdgVar); x && *x) {
-        path = std::filesystem::path(x) / "ringout";
+        path = std::filesystem::path(x) / product;
     } else if (const char* home = std::getenv("HOME"); home && *home) {
-        path = std::filesystem::path(home) / fallback / "ringout";
+        path = std::filesystem::path(home) / fallback / product;
     } else {
-        path = std::filesystem::temp_directory_path() / "ringout" / fallback;
+        path = std::filesystem::temp_directory_path() / product / fallback;
     }
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
@@ -52,6 +56,26 @@ std::filesystem::path Folder(const char* overrideVar, const char* xdgVar, const 
 
 }  // namespace
 
+void Application::SetProductName(std::string name) { State().productName = std::move(name); }
+const std::string& Application::ProductName() { return State().productName; }
+void Application::SetVersion(std::string version) { State().version = std::move(version); }
+const std::string& Application::Version() { return State().version; }
+
+std::string Application::EnvironmentName(const std::string& suffix) {
+    std::string name;
+    for (const char c : State().productName) {
+        name += std::isalnum(static_cast<unsigned char>(c))
+                    ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                    : '_';
+    }
+    return name + "_" + suffix;
+}
+
+const char* Application::Environment(const std::string& suffix) {
+    const char* value = std::getenv(EnvironmentName(suffix).c_str());
+    return value && *value ? value : nullptr;
+}
+
 bool Application::IsHeadless() { return State().headless; }
 void Application::SetHeadless(bool headless) { State().headless = headless; }
 bool Application::IsDevelopmentBuild() { return State().development; }
@@ -60,15 +84,15 @@ int Application::TargetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps > 0 ? fps : 30; }
 
 std::filesystem::path Application::PersistentDataPath() {
-    return Folder("RINGOUT_DATA_DIR", "XDG_DATA_HOME", ".local/share");
+    return Folder("DATA_DIR", "XDG_DATA_HOME", ".local/share");
 }
 
 std::filesystem::path Application::ConfigPath() {
-    return Folder("RINGOUT_CONFIG_DIR", "XDG_CONFIG_HOME", ".config");
+    return Folder("CONFIG_DIR", "XDG_CONFIG_HOME", ".config");
 }
 
 std::filesystem::path Application::TemporaryCachePath() {
-    return Folder("RINGOUT_CACHE_DIR", "XDG_CACHE_HOME", ".cache");
+    return Folder("CACHE_DIR", "XDG_CACHE_HOME", ".cache");
 }
 
 SystemLanguage Application::GetSystemLanguage() {

@@ -13,7 +13,14 @@ enum class SystemLanguage { Unknown, Japanese, English, Other };
 // language, quitting, opening addresses, and the pause / focus / quit notices.
 class Application {
 public:
-    static constexpr const char* kVersion = "1.3";
+    // The product's name, set by the executable before anything else: it names the folders
+    // and prefixes the environment variables that override them.
+    static void SetProductName(std::string name);
+    static const std::string& ProductName();
+    // The product's environment variable for `suffix` ("RESOURCES_DIR" names
+    // RINGOUT_RESOURCES_DIR for the product "ringout"), and its value: none when unset or empty.
+    static std::string EnvironmentName(const std::string& suffix);
+    static const char* Environment(const std::string& suffix);
 
     static bool IsHeadless();
     static void SetHeadless(bool headless);
@@ -22,10 +29,12 @@ public:
 
     static int TargetFrameRate();
     static void SetTargetFrameRate(int fps);
-    static std::string Version() { return kVersion; }
+    static void SetVersion(std::string version);
+    static const std::string& Version();
 
-    // Folders; each is created on first use. Environment variables override them for tests:
-    // RINGOUT_DATA_DIR, RINGOUT_CONFIG_DIR, RINGOUT_CACHE_DIR (else the XDG folders).
+    // Folders, named after the product; each is created on first use. The environment
+    // variables <PRODUCT>_DATA_DIR, <PRODUCT>_CONFIG_DIR and <PRODUCT>_CACHE_DIR override them
+    // for tests (else the XDG folders).
     static std::filesystem::path PersistentDataPath();
     static std::filesystem::path ConfigPath();
     static std::filesystem::path TemporaryCachePath();

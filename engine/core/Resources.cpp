@@ -1,14 +1,15 @@
 #include "engine/core/Resources.h"
 
 #include "engine/base/MainThreadQueue.h"
+#include "engine/core/Application.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#ifndef RINGOUT_DEFAULT_RESOURCES_DIR
-#define RINGOUT_DEFAULT_RESOURCES_DIR "resources"
+#ifndef ENGINE_DEFAULT_RESOURCES_DIR
+#define ENGINE_DEFAULT_RESOURCES_DIR "resources"
 #endif
 
 namespace engine {
@@ -30,10 +31,10 @@ Store_& TheStore() {
 std::filesystem::path Resources::Root() {
     std::lock_guard lock(TheStore().mutex);
     if (!TheStore().root) {
-        if (const char* v = std::getenv("RINGOUT_RESOURCES_DIR"); v && *v) {
+        if (const char* v = Application::Environment("RESOURCES_DIR")) {
             TheStore().root = std::filesystem::path(v);
         } else {
-            TheStore().root = std::filesystem::path(RINGOUT_DEFAULT_RESOURCES_DIR);
+            TheStore().root = std::filesystem::path(ENGINE_DEFAULT_RESOURCES_DIR);
         }
     }
     return *TheStore().root;

@@ -19,7 +19,8 @@ namespace engine {
 // Loads are cached per type and path.
 class Resources {
 public:
-    // RINGOUT_RESOURCES_DIR, else the folder the build was configured with.
+    // <PRODUCT>_RESOURCES_DIR (see Application::Environment), else the folder the build was
+    // configured with.
     static std::filesystem::path Root();
     static void SetRoot(std::filesystem::path root);
 

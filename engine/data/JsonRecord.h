@@ -21,16 +21,16 @@
 //     struct Player {
 //         std::string serialId;
 //         int money = 0;
-//         RINGOUT_JSON_FIELDS(serialId, money)
+//         ENGINE_JSON_FIELDS(serialId, money)
 //     };
 //
 // A record derived from another record lists only its own members after the base:
-//     RINGOUT_JSON_FIELDS_WITH_BASE(ReponseBase, token, serialId)
+//     ENGINE_JSON_FIELDS_WITH_BASE(ReponseBase, token, serialId)
 // A derived record that adds no members needs no declaration.
 //
 // Members may be bool, integers, floating point, enums (as integers), std::string,
 // std::optional, std::vector, nlohmann::json (kept as it is) and other records.
-#define RINGOUT_JSON_FIELDS(...)                              \
+#define ENGINE_JSON_FIELDS(...)                              \
     auto JsonFields() {                                       \
         return std::tie(__VA_ARGS__);                         \
     }                                                         \
@@ -43,7 +43,7 @@
         return names;                                         \
     }
 
-#define RINGOUT_JSON_FIELDS_WITH_BASE(Base, ...)                                    \
+#define ENGINE_JSON_FIELDS_WITH_BASE(Base, ...)                                    \
     auto JsonFields() {                                                             \
         return std::tuple_cat(Base::JsonFields(), std::tie(__VA_ARGS__));           \
     }                                                                               \

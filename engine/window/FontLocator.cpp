@@ -1,5 +1,6 @@
 #include "engine/window/FontLocator.h"
 
+#include "engine/core/Application.h"
 #include "engine/data/Log.h"
 
 #include <array>
@@ -45,7 +46,7 @@ std::optional<std::filesystem::path> FontLocator::Find(const std::string& config
         }
         Debug::LogWarning("font file {0} not found; looking for {1}", configured, kFamily);
     }
-    if (const char* env = std::getenv(kFontVariable); env && IsFile(env)) {
+    if (const char* env = Application::Environment(kFontVariable); env && IsFile(env)) {
         return std::filesystem::path(env);
     }
     if (auto found = AskFontconfig()) {

@@ -12,8 +12,9 @@ namespace engine {
 class FontLocator {
 public:
     static constexpr const char* kFamily = "IPAGothic:lang=ja";
-    // The environment variable that names a font file, overriding the search.
-    static constexpr const char* kFontVariable = "RINGOUT_FONT";
+    // The product's environment variable <PRODUCT>_FONT names a font file, overriding the
+    // search.
+    static constexpr const char* kFontVariable = "FONT";
 
     // `configured`: a file from the settings (empty for none). None when nothing usable exists.
     static std::optional<std::filesystem::path> Find(const std::string& configured = {});

@@ -23,7 +23,7 @@ struct WindowOptions {
 
     int width = kDefaultWidth;
     int height = kDefaultHeight;
-    std::string title = "ringout";
+    std::string title;  // empty: the product's name
     bool hidden = false;  // tests draw into a window nobody sees
     // Accept SDL's display-less "offscreen" driver (pixels only, nothing shown).
     bool allowOffscreen = false;

@@ -1,13 +1,13 @@
 // Feeds arbitrary bytes to the frame splitter and the message decoder, as a peer's stream would
 // arrive, and checks that whatever decodes encodes back to the same body.
-#include "services/realtime/Codec.h"
+#include "protocol/Codec.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace services::realtime;
+    using namespace protocol;
     FrameSplitter splitter;
     // Two pieces, so frames that straddle reads are exercised as well.
     const std::size_t half = size / 2;

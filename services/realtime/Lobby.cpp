@@ -1,8 +1,8 @@
 #include "services/realtime/Lobby.h"
 
-#include "services/realtime/Codec.h"
+#include "services/realtime/ProtocolNames.h"
 
-#include "engine/data/Log.h"
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 
@@ -291,7 +291,7 @@ bool Lobby::MayControl(const Channel& channel, const Object& object, PlayerId se
 }
 
 void Lobby::Refuse(PlayerId to, MessageType request, ChannelId channel, const std::string& reason) {
-    engine::Debug::LogWarning("realtime: refused {} from player #{}: {}", NameOf(request), to,
+    spdlog::warn("realtime: refused {} from player #{}: {}", NameOf(request), to,
                               reason);
     SendTo(to, msg::Refused{request, channel, reason});
 }

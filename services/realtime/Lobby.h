@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/realtime/Messages.h"
+#include "services/realtime/ProtocolNames.h"
 #include "services/realtime/SaveFile.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "services/realtime/SaveFile.h"
 
-#include "services/realtime/Wire.h"
+#include "services/realtime/ProtocolNames.h"
 
 #include <fmt/format.h>
 

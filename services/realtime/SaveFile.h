@@ -1,7 +1,6 @@
 #pragma once
 
-#include "services/realtime/Messages.h"
-#include "services/realtime/Value.h"
+#include "services/realtime/ProtocolNames.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,10 @@
 #include "services/realtime/Server.h"
 
-#include "services/realtime/Codec.h"
 #include "services/realtime/Lobby.h"
+#include "services/realtime/ProtocolNames.h"
 #include "services/realtime/SaveFile.h"
-#include "services/realtime/Wire.h"
 
-#include "engine/data/Log.h"
+#include <spdlog/spdlog.h>
 
 #include <asio.hpp>
 
@@ -145,7 +144,7 @@ std::uint16_t Server::Start() {
     d.Accept();
     d.ReceiveUdp();
     d.Sweep();
-    engine::Debug::Log("realtime: listening on {} port {} (TCP and UDP)", d.options.bind, d.port);
+    spdlog::info("realtime: listening on {} port {} (TCP and UDP)", d.options.bind, d.port);
     return d.port;
 }
 
@@ -182,14 +181,14 @@ void Server::Impl::LoadSave() {
     try {
         auto channels = ReadSaveFile(options.saveFile);
         lobby.Restore(channels);
-        engine::Debug::Log("realtime: restored {} persistent channels from {}", channels.size(),
+        spdlog::info("realtime: restored {} persistent channels from {}", channels.size(),
                            options.saveFile);
     } catch (const std::exception& e) {
         // Keep the damaged file for inspection instead of writing over it.
         const std::string aside = options.saveFile + ".bad";
         std::error_code ec;
         std::filesystem::rename(options.saveFile, aside, ec);
-        engine::Debug::LogError("realtime: could not read {} ({}); moved it to {}",
+        spdlog::error("realtime: could not read {} ({}); moved it to {}",
                                 options.saveFile, e.what(), aside);
     }
 }
@@ -200,7 +199,7 @@ void Server::Impl::WriteSave() {
     try {
         WriteSaveFile(options.saveFile, lobby.PersistentChannels());
     } catch (const std::exception& e) {
-        engine::Debug::LogError("realtime: could not save persistent channels: {}", e.what());
+        spdlog::error("realtime: could not save persistent channels: {}", e.what());
     }
 }
 
@@ -209,7 +208,7 @@ void Server::Impl::Accept() {
     acceptor.async_accept(session->socket, [this, session](const asio::error_code& ec) {
         if (ec) {
             if (ec != asio::error::operation_aborted) {
-                engine::Debug::LogWarning("realtime: accept failed: {}", ec.message());
+                spdlog::warn("realtime: accept failed: {}", ec.message());
                 Accept();
             }
             return;
@@ -356,7 +355,7 @@ void Server::Impl::Drop(Session& s, const std::string& reason) {
         return;
     s.closed = true;
     ++dropped;
-    engine::Debug::LogWarning("realtime: dropping player #{} ({}): {}", s.id, s.remote, reason);
+    spdlog::warn("realtime: dropping player #{} ({}): {}", s.id, s.remote, reason);
     asio::error_code ignored;
     s.socket.shutdown(tcp::socket::shutdown_both, ignored);
     s.socket.close(ignored);
@@ -384,13 +383,13 @@ void Server::Impl::OnDatagram(std::size_t size) {
     auto it = sessions.find(d.player);
     // Datagrams are not trusted to name their sender: a wrong token is ignored, not obeyed.
     if (it == sessions.end() || it->second->token != d.token || !it->second->hello) {
-        engine::Debug::LogWarning("realtime: ignored datagram from {}: unknown player or token",
+        spdlog::warn("realtime: ignored datagram from {}: unknown player or token",
                                   udpFrom.address().to_string());
         return;
     }
     Session& s = *it->second;
     if (!d.decoded.message) {
-        engine::Debug::LogWarning("realtime: ignored datagram from player #{}: {}", s.id,
+        spdlog::warn("realtime: ignored datagram from player #{}: {}", s.id,
                                   d.decoded.error);
         return;
     }

@@ -4,7 +4,7 @@
 #include "services/web/FormFields.h"
 #include "services/web/Secrets.h"
 
-#include "engine/data/Log.h"
+#include <spdlog/spdlog.h>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -117,7 +117,7 @@ void Api::Register(httplib::Server& server) {
                 what = e.what();
             } catch (...) {
             }
-            engine::Debug::LogError("web: {0} {1} failed: {2}", q.method, q.path, what);
+            spdlog::error("web: {0} {1} failed: {2}", q.method, q.path, what);
             SendError(r, 500, "internal error");
             AddServiceHeaders(r);
         });
@@ -166,7 +166,7 @@ void Api::Dispatch(const httplib::Request& request, httplib::Response& response)
     AddServiceHeaders(response);
     // Paths only: queries and bodies may carry serial ids and tokens.
     if (config_.logRequests) {
-        engine::Debug::Log("web: {0} {1} -> {2}", request.method, request.path, response.status);
+        spdlog::info("web: {0} {1} -> {2}", request.method, request.path, response.status);
     }
 }
 

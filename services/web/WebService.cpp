@@ -5,7 +5,7 @@
 #include "services/web/FlagCatalogue.h"
 #include "services/web/PlayerStore.h"
 
-#include "engine/data/Log.h"
+#include <spdlog/spdlog.h>
 
 #include <httplib.h>
 
@@ -68,7 +68,7 @@ int WebService::Start() {
                                  std::to_string(config.port));
     }
     thread_ = std::thread([&server] { server.listen_after_bind(); });
-    engine::Debug::Log("web: listening on {0}:{1}", config.bindAddress, port_);
+    spdlog::info("web: listening on {0}:{1}", config.bindAddress, port_);
     return port_;
 }
 

@@ -30,9 +30,9 @@ struct RealtimeClient::Core : std::enable_shared_from_this<RealtimeClient::Core>
     bool running = true;
     std::deque<std::function<void()>> held;
 
-    bool Send(const services::realtime::Message& message);
-    void Handle(const services::realtime::Message& message);
-    void Apply(const services::realtime::Message& message);
+    bool Send(const protocol::Message& message);
+    void Handle(const protocol::Message& message);
+    void Apply(const protocol::Message& message);
     void DropChannel(ChannelId id);
     void Reset();
     void RunHeld();
@@ -48,12 +48,12 @@ struct RealtimeClient::Core : std::enable_shared_from_this<RealtimeClient::Core>
 struct NetworkObjectState {
     std::weak_ptr<RealtimeClient::Core> core;
     bool alive = true;
-    services::realtime::ObjectId id = 0;
-    services::realtime::ChannelId channel = 0;
-    services::realtime::PlayerId owner = 0;
+    protocol::ObjectId id = 0;
+    protocol::ChannelId channel = 0;
+    protocol::PlayerId owner = 0;
     std::int32_t callId = 0;
     std::string resource;
-    services::realtime::ValueMap data;
+    protocol::ValueMap data;
     std::map<std::int32_t, RpcHandler> rpcs;
     std::map<std::size_t, DataChangedHandler> dataListeners;
     std::size_t nextListener = 1;

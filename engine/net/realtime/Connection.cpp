@@ -1,6 +1,6 @@
 #include "engine/net/realtime/Connection.h"
 
-#include "services/realtime/Codec.h"
+#include "protocol/Codec.h"
 
 #include <fmt/format.h>
 #include <asio.hpp>
@@ -12,7 +12,7 @@
 
 namespace engine::realtime_detail {
 
-namespace rt = services::realtime;
+namespace rt = protocol;
 using Clock = std::chrono::steady_clock;
 using asio::ip::tcp;
 using asio::ip::udp;

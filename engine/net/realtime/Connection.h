@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/realtime/Messages.h"
+#include "protocol/Messages.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,7 +16,7 @@ namespace engine::realtime_detail {
 class Connection {
 public:
     struct Callbacks {
-        std::function<void(services::realtime::Message)> onMessage;
+        std::function<void(protocol::Message)> onMessage;
         // Called once, when the connection ends or could not be made.
         std::function<void(bool everConnected, std::string reason)> onClosed;
         std::function<void(std::string)> onError;
@@ -28,12 +28,12 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Thread-safe. Throws std::length_error for a message too large for one frame.
-    void Send(const services::realtime::Message& message);
+    void Send(const protocol::Message& message);
     void Close();
     // The server counts us silent after this long; pings go out well within it, and a server
     // silent for as long is taken as gone.
     void SetTimeout(std::chrono::milliseconds timeout);
-    void StartUdp(std::uint16_t localPort, services::realtime::PlayerId player,
+    void StartUdp(std::uint16_t localPort, protocol::PlayerId player,
                   std::uint64_t token);
     void StopUdp();
     bool UdpRunning() const;

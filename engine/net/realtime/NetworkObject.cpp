@@ -4,7 +4,7 @@
 
 namespace engine {
 
-namespace msg = services::realtime::msg;
+namespace msg = protocol::msg;
 
 namespace {
 
@@ -19,13 +19,13 @@ std::shared_ptr<RealtimeClient::Core> LiveCore(const std::shared_ptr<NetworkObje
 bool NetworkObject::IsAlive() const {
     return state_ && state_->alive;
 }
-services::realtime::ObjectId NetworkObject::Id() const {
+protocol::ObjectId NetworkObject::Id() const {
     return state_ ? state_->id : 0;
 }
-services::realtime::ChannelId NetworkObject::ChannelId() const {
+protocol::ChannelId NetworkObject::ChannelId() const {
     return state_ ? state_->channel : 0;
 }
-services::realtime::PlayerId NetworkObject::OwnerId() const {
+protocol::PlayerId NetworkObject::OwnerId() const {
     return state_ ? state_->owner : 0;
 }
 

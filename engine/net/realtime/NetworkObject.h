@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/realtime/Messages.h"
-#include "services/realtime/Value.h"
+#include "protocol/Messages.h"
+#include "protocol/Value.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,13 +11,13 @@
 
 namespace engine {
 
-using RealtimeValue = services::realtime::Value;
-using RealtimeValues = services::realtime::ValueList;
-using RealtimeVec3 = services::realtime::Vec3;
-using RpcTarget = services::realtime::RpcTarget;
+using RealtimeValue = protocol::Value;
+using RealtimeValues = protocol::ValueList;
+using RealtimeVec3 = protocol::Vec3;
+using RpcTarget = protocol::RpcTarget;
 
 struct RpcInfo {
-    services::realtime::PlayerId sender = 0;
+    protocol::PlayerId sender = 0;
 };
 using RpcHandler = std::function<void(const RpcInfo&, const RealtimeValues&)>;
 using DataChangedHandler = std::function<void(const std::string& key, const RealtimeValue&)>;
@@ -33,9 +33,9 @@ public:
     explicit NetworkObject(std::shared_ptr<NetworkObjectState> state) : state_(std::move(state)) {}
 
     bool IsAlive() const;
-    services::realtime::ObjectId Id() const;
-    services::realtime::ChannelId ChannelId() const;
-    services::realtime::PlayerId OwnerId() const;
+    protocol::ObjectId Id() const;
+    protocol::ChannelId ChannelId() const;
+    protocol::PlayerId OwnerId() const;
     bool IsMine() const;
     std::int32_t CreationCallId() const;
     const std::string& ResourcePath() const;

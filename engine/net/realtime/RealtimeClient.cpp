@@ -4,14 +4,13 @@
 
 #include "engine/base/MainThreadQueue.h"
 #include "engine/data/Log.h"
-#include "services/realtime/LocalServer.h"
 
 #include <stdexcept>
 
 namespace engine {
 
-namespace rt = services::realtime;
-namespace msg = services::realtime::msg;
+namespace rt = protocol;
+namespace msg = protocol::msg;
 
 bool RealtimeClient::Core::Send(const rt::Message& message) {
     if (!connection || !connected) {
@@ -239,7 +238,6 @@ RealtimeClient::RealtimeClient() : core_(std::make_shared<Core>()) {}
 
 RealtimeClient::~RealtimeClient() {
     core_->connection.reset();
-    localServer_.reset();
 }
 
 void RealtimeClient::Connect(const std::string& host, std::uint16_t port) {
@@ -287,9 +285,9 @@ void RealtimeClient::Connect(const std::string& host, std::uint16_t port) {
         core_->connection->SetTimeout(core_->timeout);
 }
 
-void RealtimeClient::ConnectToLocalDefault() {
+void RealtimeClient::ConnectToLocalDefault(std::uint16_t port) {
     const bool v6 = listenerInterface_ == ListenerInterface::AnyIPv6;
-    Connect(v6 ? "::1" : "127.0.0.1", localServer_ ? localServer_->Port() : kRealtimeDefaultPort);
+    Connect(v6 ? "::1" : "127.0.0.1", port);
 }
 
 void RealtimeClient::Disconnect() {
@@ -433,33 +431,6 @@ std::size_t RealtimeClient::AddListener(RealtimeListener listener) {
 
 void RealtimeClient::RemoveListener(std::size_t id) {
     core_->listeners.erase(id);
-}
-
-std::uint16_t RealtimeClient::StartLocalServer(const std::string& saveFile, std::uint16_t port) {
-    localServer_.reset();
-    rt::ServerOptions options;
-    options.port = port;
-    options.saveFile = saveFile;
-    switch (listenerInterface_) {
-        case ListenerInterface::Loopback:
-            options.bind = "127.0.0.1";
-            break;
-        case ListenerInterface::AnyIPv4:
-            options.bind = "0.0.0.0";
-            break;
-        case ListenerInterface::AnyIPv6:
-            options.bind = "::";
-            break;
-    }
-    localServer_ = std::make_unique<rt::LocalServer>(options);
-    return localServer_->Port();
-}
-
-void RealtimeClient::StopLocalServer() {
-    localServer_.reset();
-}
-bool RealtimeClient::IsLocalServerRunning() const {
-    return localServer_ != nullptr;
 }
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/net/realtime/NetworkObject.h"
+#include "engine/net/realtime/RealtimeIds.h"
 
-#include "services/realtime/Messages.h"
-#include "services/realtime/Value.h"
+#include "protocol/Messages.h"
+#include "protocol/Value.h"
 
 #include <chrono>
 #include <cstddef>
@@ -15,15 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace services::realtime {
-class LocalServer;
-}
-
 namespace engine {
-
-using ChannelId = services::realtime::ChannelId;
-using PlayerId = services::realtime::PlayerId;
-using ObjectId = services::realtime::ObjectId;
 
 inline constexpr std::uint16_t kRealtimeDefaultPort = 5127;
 
@@ -45,7 +38,7 @@ struct RealtimeChannel {
     bool persistent = false;
     std::uint16_t playerLimit = 0;
     std::vector<PlayerId> members;  // join order
-    services::realtime::ValueMap data;
+    protocol::ValueMap data;
 };
 
 // Notifications, each delivered on the main thread. Any member may be left empty.
@@ -81,8 +74,9 @@ public:
 
     // Connection. onConnect follows (success once the server has welcomed us).
     void Connect(const std::string& host, std::uint16_t port = kRealtimeDefaultPort);
-    // The local server of this process when one runs, else the default port on loopback.
-    void ConnectToLocalDefault();
+    // A server hosted by this process on `port`: loopback, over IPv6 when the default listener
+    // interface is IPv6.
+    void ConnectToLocalDefault(std::uint16_t port = kRealtimeDefaultPort);
     void Disconnect();
     bool IsConnected() const;
     PlayerId OwnPlayerId() const;
@@ -122,12 +116,7 @@ public:
     std::size_t AddListener(RealtimeListener listener);
     void RemoveListener(std::size_t id);
 
-    // Local host mode: the server on a thread of this process, persistent channels kept in
-    // `saveFile`. Returns the bound port; throws std::system_error when it can't bind.
-    std::uint16_t StartLocalServer(const std::string& saveFile,
-                                   std::uint16_t port = kRealtimeDefaultPort);
-    void StopLocalServer();
-    bool IsLocalServerRunning() const;
+    // The interface a server hosted by this client listens on; ConnectToLocalDefault follows it.
     void SetDefaultListenerInterface(ListenerInterface listener) { listenerInterface_ = listener; }
     ListenerInterface DefaultListenerInterface() const { return listenerInterface_; }
 
@@ -135,7 +124,6 @@ public:
 
 private:
     std::shared_ptr<Core> core_;
-    std::unique_ptr<services::realtime::LocalServer> localServer_;
     ListenerInterface listenerInterface_ = ListenerInterface::Loopback;
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/net/realtime/NetworkObject.h"
-#include "engine/net/realtime/RealtimeClient.h"
+#include "engine/net/realtime/RealtimeIds.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #include "ScreenChecks.h"
 
 #include "tests/engine/window/WindowFixture.h"
-#include "tests/title/start/TitleFixture.h"
+#include "tests/game/title/TitleFixture.h"
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"

@@ -15,13 +15,13 @@ struct Flag {
     int id = 0;
     std::string nameJa;
     int requiredMoney = 0;
-    RINGOUT_JSON_FIELDS(id, nameJa, requiredMoney)
+    ENGINE_JSON_FIELDS(id, nameJa, requiredMoney)
 };
 
 struct Base {
     std::string error;
     bool existsNewVersion = false;
-    RINGOUT_JSON_FIELDS(error, existsNewVersion)
+    ENGINE_JSON_FIELDS(error, existsNewVersion)
 };
 
 struct Reply : Base {
@@ -31,7 +31,7 @@ struct Reply : Base {
     std::optional<std::string> nickname;
     std::vector<Flag> arr;
     Flag attached;
-    RINGOUT_JSON_FIELDS_WITH_BASE(Base, money, ratio, lang, nickname, arr, attached)
+    ENGINE_JSON_FIELDS_WITH_BASE(Base, money, ratio, lang, nickname, arr, attached)
 };
 
 struct NoMembers : Base {};

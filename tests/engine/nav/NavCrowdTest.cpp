@@ -1,8 +1,8 @@
 #include "engine/nav/NavCrowd.h"
 
 #include "engine/data/Log.h"
+#include "engine/nav/NavShapes.h"
 #include "engine/nav/NavSurface.h"
-#include "engine/nav/RingStageGeometry.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -23,7 +23,7 @@ float Flat(const glm::vec3& a, const glm::vec3& b) {
 class NavCrowdTest : public ::testing::Test {
 protected:
     NavCrowdTest() {
-        NavGeometry g = MakeRingStageGeometry();
+        NavGeometry g = MakeDiscInSquareGeometry();
         g.Append(MakeQuadGeometry(20.0f, -2.0f, 24.0f, 2.0f, 0.0f));  // out of reach
         surface.Build(g);
     }

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavScene.h"
-#include "engine/nav/RingStageGeometry.h"
+#include "engine/nav/NavShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ protected:
 TEST_F(NavMeshAgentTest, AgentMadeBeforeTheSurfaceIsPlacedWhenItIsBuiltAndWalksItsObject) {
     NavMeshAgent* agent = MakeAgent({0, 0, 0});
     EXPECT_FALSE(agent->IsOnNavMesh());
-    NavScene::Current().Build(MakeRingStageGeometry());
+    NavScene::Current().Build(MakeDiscInSquareGeometry());
     EXPECT_TRUE(agent->IsOnNavMesh());
     ASSERT_TRUE(agent->SetDestination({3, 0, 0}));
     Run(3.0f);
@@ -42,7 +42,7 @@ TEST_F(NavMeshAgentTest, AgentMadeBeforeTheSurfaceIsPlacedWhenItIsBuiltAndWalksI
 }
 
 TEST_F(NavMeshAgentTest, DisabledAgentFollowsItsObjectAndIsPlacedThereAgain) {
-    NavScene::Current().Build(MakeRingStageGeometry());
+    NavScene::Current().Build(MakeDiscInSquareGeometry());
     NavMeshAgent* agent = MakeAgent({0, 0, 0});
     agent->SetEnabled(false);
     EXPECT_FALSE(agent->SetDestination({3, 0, 0}));
@@ -58,7 +58,7 @@ TEST_F(NavMeshAgentTest, DisabledAgentFollowsItsObjectAndIsPlacedThereAgain) {
 }
 
 TEST_F(NavMeshAgentTest, DestroyedAgentLeavesTheCrowd) {
-    NavScene::Current().Build(MakeRingStageGeometry());
+    NavScene::Current().Build(MakeDiscInSquareGeometry());
     NavMeshAgent* agent = MakeAgent({0, 0, 0});
     const NavAgentId id = agent->Id();
     agent->GetGameObject().Destroy();

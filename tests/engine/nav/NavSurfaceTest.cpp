@@ -1,5 +1,5 @@
+#include "engine/nav/NavShapes.h"
 #include "engine/nav/NavSurface.h"
-#include "engine/nav/RingStageGeometry.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -44,9 +44,9 @@ protected:
         return areas;
     }
     void BuildRing(int groundArea = 0) {
-        RingStageOptions options;
-        options.groundArea = groundArea;
-        NavGeometry g = MakeRingStageGeometry(options);
+        DiscInSquareOptions options;
+        options.squareArea = groundArea;
+        NavGeometry g = MakeDiscInSquareGeometry(options);
         // A ledge far away that no walk reaches.
         g.Append(MakeQuadGeometry(20.0f, -2.0f, 24.0f, 2.0f, 0.0f));
         surface.Build(g);

@@ -1,13 +1,13 @@
 #include "PrimitiveScene.h"
 #include "WindowFixture.h"
 
-#include "core/PostEffects.h"
-#include "core/ScreenAdaptation.h"
-#include "core/ScreenShotUtility.h"
 #include "engine/core/Application.h"
 #include "engine/postfx/PostProcessLayer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "game/core/PostEffects.h"
+#include "game/core/ScreenAdaptation.h"
+#include "game/core/ScreenShotUtility.h"
 
 namespace engine {
 namespace {

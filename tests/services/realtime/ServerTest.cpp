@@ -1,6 +1,6 @@
 #include "services/realtime/Server.h"
 
-#include "services/realtime/Wire.h"
+#include "services/realtime/ProtocolNames.h"
 #include "tests/services/realtime/TestPeer.h"
 
 #include <gtest/gtest.h>

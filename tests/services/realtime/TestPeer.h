@@ -1,7 +1,6 @@
 #pragma once
 
-#include "services/realtime/Codec.h"
-#include "services/realtime/Messages.h"
+#include "services/realtime/ProtocolNames.h"
 
 #include "engine/data/Log.h"
 

@@ -343,39 +343,6 @@ TEST_F(RealtimeClientTest, ConnectionEventsAndRequestsWithoutConnection) {
     ASSERT_TRUE(WaitUntil([&] { return b.events.back() == "disconnect"; }));
 }
 
-TEST(RealtimeLocalServerTest, LocalServerRunsInProcessAndKeepsPersistentChannels) {
-    MainThreadQueue::Drain();
-    const auto dir = std::filesystem::temp_directory_path() / "ringout-local-server-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string save = (dir / "server.dat").string();
-    {
-        Player host(0);
-        host.client.StartLocalServer(save, 0);
-        EXPECT_TRUE(host.client.IsLocalServerRunning());
-        host.client.ConnectToLocalDefault();
-        ASSERT_TRUE(WaitUntil([&] { return host.client.IsConnected(); }));
-        host.client.JoinRandomChannel({"Hall", true, 0, "", true, 0});
-        ASSERT_TRUE(WaitUntil([&] { return host.channel != 0; }));
-        host.client.SetChannelData(host.channel, "best", RealtimeValue(12));
-        host.client.Disconnect();
-        ASSERT_TRUE(WaitUntil([&] { return !host.client.IsConnected(); }));
-        host.client.StopLocalServer();
-    }
-    Player again(0);
-    again.client.StartLocalServer(save, 0);
-    again.client.ConnectToLocalDefault();
-    ASSERT_TRUE(WaitUntil([&] { return again.client.IsConnected(); }));
-    again.client.JoinRandomChannel({"Hall", true, 0, "", true, 0});
-    ASSERT_TRUE(WaitUntil([&] { return again.channel != 0; }));
-    auto* best = again.client.GetChannelData(again.channel, "best");
-    ASSERT_NE(best, nullptr);
-    EXPECT_EQ(best->AsInt(), 12);
-    again.client.StopLocalServer();
-    MainThreadQueue::Drain();
-    std::filesystem::remove_all(dir);
-}
-
 TEST(NetworkAddressesTest, HostAndPortParsing) {
     struct Case {
         const char* text;

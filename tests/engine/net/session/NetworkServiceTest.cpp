@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "engine/net/session/NetworkService.h"
 #include "engine/net/session/NetworkView.h"
+#include "services/realtime/LocalServer.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,10 @@ protected:
 
 TEST_F(NetworkServiceTest, JoinLoadsTheChannelsSceneAndHoldsItsMessagesUntilItRuns) {
     RealtimeClient& client = NetworkService::Current().Client();
-    const auto port = client.StartLocalServer((root_ / "server.dat").string(), 0);
+    services::realtime::ServerOptions serverOptions;
+    serverOptions.port = 0;
+    services::realtime::LocalServer server(serverOptions);
+    const auto port = server.Port();
     std::vector<std::string> events;
     RealtimeListener listener;
     listener.onConnect = [&](bool ok, const std::string&) { events.push_back(ok ? "connect" : "fail"); };
@@ -99,7 +103,6 @@ TEST_F(NetworkServiceTest, JoinLoadsTheChannelsSceneAndHoldsItsMessagesUntilItRu
     client.LeaveChannel(joined);
     EXPECT_TRUE(StepUntil([&] { return handle.IsDestroyed(); }));
     client.Disconnect();
-    client.StopLocalServer();
 }
 
 TEST_F(NetworkServiceTest, ViewWithoutANetworkedObjectIsOwnedAndSendsNothing) {

@@ -1,0 +1,10 @@
+#include "game/title/GameServerSettings.h"
+
+namespace game {
+
+GameServerSettings& GameServerSettings::Current() {
+    static GameServerSettings settings;
+    return settings;
+}
+
+}  // namespace game

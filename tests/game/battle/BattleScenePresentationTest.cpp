@@ -1,0 +1,63 @@
+// The battle scene's data behind the characters' look: a filled pool for every effect the
+// battle takes, and the camera set on the own character of an offline battle.
+#include "BattleFixture.h"
+
+#include "game/battle/match/LocalUnitRegistry.h"
+#include "game/battle/presentation/CameraController.h"
+#include "game/core/PoolManager.h"
+
+namespace game::testing {
+namespace {
+
+class BattleScenePresentationTest : public BattleFixture {};
+
+TEST_F(BattleScenePresentationTest, EveryEffectTheBattleTakesHasAFilledPool) {
+    ASSERT_TRUE(engine.LoadSceneNow("Battle2"));
+    Run(2.0f);  // pools fill one clone every two frames
+    const PoolManager* pools = PoolManager::I();
+    ASSERT_NE(pools, nullptr);
+    for (const char* name : {"MyPositionMarker",
+                             "FlickFx",
+                             "Smoke Running CFXM4 SmokePuff Ground",
+                             "Flag",
+                             "Ase",
+                             "Giongo_gununu",
+                             "RecoverHP CFX3_Hit_Light_B_Air",
+                             "Giongo_musyamusya",
+                             "Giongo_supa-n",
+                             "PiyoPIyo2",
+                             "Hit Ground CFX3_Hit_Leaves_A_Ground",
+                             "Giongo_zuko-",
+                             "TapFx",
+                             "Smoke Scrumming CFXM4 SmokePuff Ground B",
+                             "FocusFx",
+                             "Scrum Start CFXM4 Splash Big",
+                             "Giongo_bashi",
+                             "Kibidango",
+                             "Dokudango",
+                             "Zabuton"}) {
+        const Pool* pool = pools->Find(name);
+        ASSERT_NE(pool, nullptr) << name;
+        EXPECT_GT(pool->cloneNum, 0) << name;
+        EXPECT_EQ(pool->objList.size(), static_cast<std::size_t>(pool->cloneNum)) << name;
+    }
+    // Each character keeps a running smoke for its life: one per character of a full battle.
+    const auto* registry = engine.FindFirstObjectOfType<LocalUnitRegistry>();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_GE(pools->Find("Smoke Running CFXM4 SmokePuff Ground")->cloneNum,
+              static_cast<int>(registry->Units().size()));
+}
+
+TEST_F(BattleScenePresentationTest, TheCameraTracesTheOwnCharacterOfAnOfflineBattle) {
+    ASSERT_TRUE(engine.LoadSceneNow("Battle2"));
+    auto* camera = CameraController::I();
+    ASSERT_NE(camera, nullptr) << "the battle scene has its camera";
+    Step();
+    const auto* registry = engine.FindFirstObjectOfType<LocalUnitRegistry>();
+    ASSERT_NE(registry, nullptr);
+    ASSERT_TRUE(registry->ownChara);
+    EXPECT_EQ(camera->tracingChara.Value().Get(), registry->ownChara.Get());
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,288 @@
+// The character's look at the moments that call for it: emotes at their events, sweat drops of
+// a tired character, the flag thrown away with its carrier, the own throw's screenshot and the
+// body colour by index.
+#include "FightFixture.h"
+
+#include "game/battle/presentation/CharaPresentation.h"
+#include "game/battle/presentation/Flag.h"
+#include "game/core/ScreenShotUtility.h"
+#include "game/online/PlayerDataStore.h"
+
+#include "engine/core/Screen.h"
+#include "engine/data/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace game::testing {
+namespace {
+
+class PresentationTest : public FightFixture {
+public:
+    // What the table's triggers use.
+    using FightFixture::arbitration;
+    using FightFixture::RunUntil;
+    using FightFixture::SpawnFighter;
+    using FightFixture::Step;
+
+protected:
+    void SetUp() override {
+        FightFixture::SetUp();
+        MakeFightScene();
+    }
+
+public:
+    static const std::string& Face(Character2& c) { return c.EmotionInstance()->face->sprite; }
+    static bool Shown(Character2& c) { return c.EmotionInstance()->IsShown(); }
+
+    static Character2* Tired(Character2* c) {
+        c->movePointValue.SetValue(0.2f);
+        return c;
+    }
+
+    int ActiveIn(const std::string& pool) {
+        int n = 0;
+        for (const auto& object : pools->pools[pool]) {
+            n += object && object->ActiveSelf() ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+struct EmoteCase {
+    const char* event;
+    // Makes the event happen and returns the character whose bubble shows it, spawned tired
+    // so the tired face is there to come back.
+    std::function<Character2*(PresentationTest&)> trigger;
+    std::string Emotion::*face;
+    float showsAfter;  // the face is up this long after the trigger
+    float hideAfter;   // and hides this long after it shows
+    bool tiredReturns;
+};
+
+TEST_F(PresentationTest, EachEventShowsItsFaceForItsTimeThenTheTiredFaceWhereItReturns) {
+    auto backAttack = [](PresentationTest& t, bool attacker) {
+        Character2* a = t.Tired(t.SpawnFighter({0, 0, 0}));
+        Character2* b = t.Tired(t.SpawnFighter({0, 0, 1}));
+        a->GetTransform().LookAt({0, 0, 5});
+        b->GetTransform().LookAt({0, 0, 5});  // its back to a
+        t.arbitration->StartScrumBetween(*a, *b, a->GetTransform().Position(),
+                                         b->GetTransform().Position());
+        EXPECT_TRUE(b->IsBackAttacked());
+        return attacker ? a : b;
+    };
+    const EmoteCase cases[] = {
+        {"damage",
+         [](PresentationTest& t) {
+             Character2* c = t.Tired(t.SpawnFighter({0, 0, 0}));
+             c->Damaged(false);
+             return c;
+         },
+         &Emotion::damaged, 0.0f, 1.2f, true},
+        {"landing after a throw",
+         [](PresentationTest& t) {
+             Character2* a = t.SpawnFighter({0, 0, 0});
+             Character2* b = t.Tired(t.SpawnFighter({1, 0, 0}));
+             a->HoldObject(b->GetTransform(), false);
+             a->ThrowHoldingObject({1, 0, 0}, false);
+             EXPECT_TRUE(t.RunUntil([b] { return b->IsDown(); }, 3.0f));
+             return b;
+         },
+         &Emotion::damaged, 0.0f, 1.2f, true},
+        {"back attacker", [&](PresentationTest& t) { return backAttack(t, true); },
+         &Emotion::chance, 0.0f, 1.2f, true},
+        {"caught from behind", [&](PresentationTest& t) { return backAttack(t, false); },
+         &Emotion::notGood, 0.0f, 2.4f, true},
+        {"a flying body hit someone: its thrower laughs",
+         [](PresentationTest& t) {
+             Character2* thrower = t.Tired(t.SpawnFighter({-4, 0, 0}));
+             Character2* flying = t.SpawnFighter({-2, 0, 0});
+             Character2* victim = t.SpawnFighter({2, 0, 0});
+             flying->thrower = thrower;
+             flying->stateProperty.SetValue(CharaState::Jump);
+             flying->OnTriggerEnter(*victim->collider);
+             t.Step();
+             EXPECT_TRUE(thrower->EmotionInstance()->IsTired()) << "the laugh waits 0.2 s";
+             return thrower;
+         },
+         &Emotion::laugh, 0.2f, 2.0f, true},
+        {"ring-out",
+         [](PresentationTest& t) {
+             Character2* c = t.Tired(t.SpawnFighter({0, 0, 0}));
+             c->Lose(false);
+             return c;
+         },
+         &Emotion::stageOut, 0.0f, 3.0f, false},
+    };
+    for (const EmoteCase& k : cases) {
+        SCOPED_TRACE(k.event);
+        MakeFightScene();
+        Character2* c = k.trigger(*this);
+        ASSERT_TRUE(c && c->EmotionInstance());
+        Run(k.showsAfter);
+        ASSERT_TRUE(Shown(*c));
+        EXPECT_EQ(Face(*c), c->EmotionInstance()->*k.face);
+        Run(k.hideAfter - 0.15f);
+        EXPECT_EQ(Face(*c), c->EmotionInstance()->*k.face) << "still up just before its time";
+        Tired(c);  // regeneration ran meanwhile
+        Run(0.3f);
+        if (k.tiredReturns) {
+            EXPECT_TRUE(Shown(*c));
+            EXPECT_TRUE(c->EmotionInstance()->IsTired());
+            EXPECT_FALSE(c->EmotionInstance()->HasDeactivateTimer()) << "the tired face stays";
+        } else {
+            EXPECT_FALSE(Shown(*c));
+        }
+    }
+}
+
+TEST_F(PresentationTest, TheTiredFaceComesWithTirednessAndGoesWithIt) {
+    Character2* c = SpawnFighter({0, 0, 0});
+    EXPECT_FALSE(Shown(*c));
+    c->movePointValue.SetValue(0.29f);
+    EXPECT_TRUE(c->EmotionInstance()->IsTired());
+    Run(1.0f);
+    EXPECT_TRUE(c->EmotionInstance()->IsTired()) << "no timer on the tired face";
+    c->movePointValue.SetValue(0.5f);
+    EXPECT_FALSE(Shown(*c));
+
+    // Recovery hides only the tired face, never another one shown meanwhile.
+    c->movePointValue.SetValue(0.2f);
+    c->Damaged(false);
+    c->movePointValue.SetValue(0.5f);
+    EXPECT_TRUE(Shown(*c));
+    EXPECT_EQ(Face(*c), c->EmotionInstance()->damaged);
+}
+
+TEST_F(PresentationTest, TiredMovesShowOneSweatAtATimeAndTheNextOnlyAfterAPause) {
+    pools->Fill("Ase", "Prefabs/Effects/Ase", 3);
+    Character2* c = SpawnFighter({0, 0, 0});
+    c->SetNextMovePosition({3, 0, 0}, 0.0f, true, false);
+    EXPECT_EQ(ActiveIn("Ase"), 0) << "a rested character does not sweat";
+
+    Tired(c);
+    for (int tap = 0; tap < 3; ++tap) {
+        c->SetNextMovePosition({3, 0, static_cast<float>(tap)}, 0.0f, true, false);
+        Step();
+    }
+    EXPECT_EQ(ActiveIn("Ase"), 1);
+    ASSERT_TRUE(c->aseFx);
+    c->GetTransform().SetPosition({1, 0, 3});
+    Step();
+    EXPECT_LT(glm::distance(c->aseFx->GetTransform().Position(), c->GetTransform().Position()),
+              0.2f)
+        << "the drops follow the character";
+    ASSERT_TRUE(RunUntil([&] { return ActiveIn("Ase") == 0; }, 2.0f)) << "the drops hide";
+    Tired(c);
+    CharaPresentation::ShowAseFx(*c);
+    EXPECT_EQ(ActiveIn("Ase"), 0) << "no new drops within 0.8 s of the last";
+    ASSERT_TRUE(RunUntil([&] { return !c->aseFx; }, 1.0f));
+    CharaPresentation::ShowAseFx(*c);
+    EXPECT_EQ(ActiveIn("Ase"), 1);
+    ASSERT_TRUE(RunUntil([&] { return !c->aseFx; }, 3.0f));
+
+    // Neither idle nor moving: no drops.
+    c->stateProperty.SetValue(CharaState::Down);
+    CharaPresentation::ShowAseFx(*c);
+    EXPECT_EQ(ActiveIn("Ase"), 0);
+}
+
+TEST_F(PresentationTest, AThrownCarrierThrowsItsFlagUpAndRoundAndItComesBackDown) {
+    pools->Fill("Flag", "Prefabs/Battle/Flag", 2);
+    MFlag record;
+    record.id = 7;
+    record.textureName = "flag_001";
+    PlayerDataStore::I().Flags = {record};
+    Character2* a = SpawnFighter({0, 0, 0});
+    Character2* b = SpawnFighter({1, 0, 0});
+    CharaPresentation::PrepareFlag(*b, 7);
+    ASSERT_TRUE(b->carriedFlag);
+    Flag* flag = b->carriedFlag->GetComponent<Flag>();
+    engine::Transform& mesh = flag->meshRenderer->GetTransform();
+    const glm::vec3 base = mesh.LocalPosition();
+    const glm::quat upright = mesh.LocalRotation();
+    auto tilt = [&] { return 1.0f - std::abs(glm::dot(mesh.LocalRotation(), upright)); };
+
+    a->HoldObject(b->GetTransform(), false);
+    a->ThrowHoldingObject({1, 0, 0}, false);
+    ASSERT_TRUE(RunUntil([&] { return b->IsJumping(); }, 1.0f));
+    float highest = base.y;
+    float turned = 0.0f;
+    for (int i = 0; i < static_cast<int>(1.2f / kFrame); ++i) {
+        Step();
+        highest = std::max(highest, mesh.LocalPosition().y);
+        turned = std::max(turned, tilt());
+    }
+    EXPECT_GT(highest, base.y + 2.5f) << "up 3 over the first 0.6 s";
+    EXPECT_GT(turned, 0.5f) << "and spinning";
+    Run(0.3f);
+    EXPECT_NEAR(mesh.LocalPosition().y, base.y, 1e-3f) << "back down after the yoyo";
+    EXPECT_NEAR(tilt(), 0.0f, 1e-4f) << "and upright";
+    EXPECT_TRUE(b->carriedFlag->ActiveSelf()) << "the carrier keeps its flag";
+    PlayerDataStore::I().Flags.clear();
+}
+
+TEST_F(PresentationTest, OnlyTheOwnCharactersThrowAtItsBestScoreSoFarTakesTheShot) {
+    engine::Screen::SetSize(64, 48);
+    ScreenShotUtility::ResetForTests();
+    auto* camera = engine::GameObject::Create("Main Camera");
+    camera->SetTag(engine::Camera::kMainCameraTag);
+    camera->AddComponent<engine::Camera>();
+    const struct {
+        const char* what;
+        bool own;
+        int best;  // the stage score stays 0 without pop-ups
+        bool shot;
+    } cases[] = {
+        {"own, equal to the best", true, 0, true},
+        {"own, below the best", true, 1, false},
+        {"another character", false, 0, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::filesystem::remove(ScreenShotUtility::ScreenShotPath());
+        Character2* a = SpawnFighter({0, 0, 0}, k.own);
+        Character2* b = SpawnFighter({1, 0, 0});
+        a->bestScreenshotScore = k.best;
+        a->HoldObject(b->GetTransform(), false);
+        engine::LogCapture log;
+        a->ThrowHoldingObject({1, 0, 0}, false);
+        Run(1.0f);
+        EXPECT_EQ(log.Contains("!! TakeShot"), k.shot);
+        EXPECT_EQ(std::filesystem::exists(ScreenShotUtility::ScreenShotPath()), k.shot);
+        EXPECT_EQ(a->bestScreenshotScore, k.best);
+        Remove(a);
+        Remove(b);
+    }
+    engine::Screen::Reset();
+    ScreenShotUtility::ResetForTests();
+}
+
+TEST_F(PresentationTest, TheBodyTakesTheModelsMaterialAtTheIndexAndNothingOutsideItsList) {
+    const struct {
+        const char* model;
+        int index;
+        const char* material;  // the body's first material afterwards
+    } cases[] = {
+        {"Kaeru", 0, "Materials/Chara/Kaeru_0"},  {"Kaeru", 3, "Materials/Chara/Kaeru_3"},
+        {"Usagi", 2, "Materials/Chara/Usagi_2"},  {"Kaeru", 4, "Materials/Chara/Kaeru_0"},
+        {"Usagi", -1, "Materials/Chara/Usagi_0"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.model) + " " + std::to_string(k.index));
+        Character2* c = Spawn(k.model, {0, 0, 0});
+        const bool inList = k.index >= 0 && k.index < 4;
+        EXPECT_EQ(CharaPresentation::ChangeBodyRendererMat(*c, k.index), inList);
+        auto* renderer = c->bodyRenderer->GetComponent<engine::Renderer>();
+        ASSERT_FALSE(renderer->materials.empty());
+        EXPECT_EQ(renderer->materials[0]->ResourcePath(), k.material);
+        c->GetGameObject().Destroy();
+        Step();
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
