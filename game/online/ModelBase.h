@@ -8,12 +8,6 @@ public:
     virtual ~ModelBase() = default;
 };
 
-// The battle screen's model. Nothing in a battle counts defeats yet, so the count stays 0.
-class BattleModel : public ModelBase {
-public:
-    int defeatCount = 0;
-};
-
 // The old-mode screen's model; it holds nothing.
 class OldBattleModel : public ModelBase {};
 

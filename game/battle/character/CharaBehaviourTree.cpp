@@ -21,7 +21,7 @@ struct NamedQuery {
 };
 
 constexpr NamedQuery kConditions[] = {
-    {"isInit", &Character2::isInit},
+    {"isInit", &Character2::IsInit},
     {"IsIdling", &Character2::IsIdling},
     {"IsMoving", &Character2::IsMoving},
     {"IsMovable", &Character2::IsMovable},

@@ -6,6 +6,7 @@
 #include "game/battle/presentation/CharaPresentation.h"
 #include "game/battle/presentation/Emotion.h"
 #include "game/core/Game.h"
+#include "game/core/RankLadder.h"
 
 #include "engine/async/Async.h"
 #include "engine/core/GameObject.h"
@@ -41,14 +42,14 @@ void Character2::Awake() {
         return;
     }
     inBattle_ = true;
-    unitManager = IUnitRegistry::Find();
-    unitManagerHandle_ = dynamic_cast<engine::Component*>(unitManager);
+    unitManager_ = IUnitRegistry::Find();
+    unitManagerHandle_ = dynamic_cast<engine::Component*>(unitManager_);
     const glm::vec3 spawn = GetTransform().Position();
-    nextMovePos = {spawn.x, 0.0f, spawn.z};
+    nextMovePos_ = {spawn.x, 0.0f, spawn.z};
     if (engine::NavMeshAgent* agent = navMeshAgent.Get()) {
-        defaultAcceleration = agent->acceleration;
+        defaultAcceleration_ = agent->acceleration;
         speedFactors.Set(SpeedFactor::Base, agent->speed);
-        defaultAvoidancePriority = agent->avoidancePriority;
+        defaultAvoidancePriority_ = agent->avoidancePriority;
     }
     if (avatar) {
         avatar->SetActive(false);
@@ -56,8 +57,8 @@ void Character2::Awake() {
     if (behaviourTree) {
         behaviourTree->SetEnabled(false);
     }
-    defaultScale = GetTransform().LocalScale();
-    playerRank.SetValue(16);
+    defaultScale_ = GetTransform().LocalScale();
+    playerRank.SetValue(RankLadder::kLowest);
     if (emotion) {
         // Bubbles live apart from the character so its scale punches leave them alone.
         if (engine::GameObject* made = engine::Instantiate(*emotion)) {
@@ -73,7 +74,6 @@ void Character2::Start() {
     if (!inBattle_) {
         return;
     }
-    stateProperty.Subscribe([this](const CharaState& s) { _state = s; }).AddTo(*this);
     playerRank.Subscribe([this](const int& rank) { OnRankChanged(rank); }).AddTo(*this);
     BindLocomotion();
     BindPerspectiveScaling();
@@ -146,7 +146,7 @@ void Character2::OnRankChanged(int rank) {
                           engine::RealtimeValue(static_cast<std::int32_t>(rank)));
         }
     }
-    mass = static_cast<float>(16 - rank) * 0.0625f + 1.0f;
+    mass_ = RankLadder::StepsAboveLowest(rank) + 1.0f;
 }
 
 void Character2::OnTiredChanged(bool tired) {
@@ -239,7 +239,7 @@ engine::Task<> Character2::WaitAndActivate(engine::CancellationToken token, std:
                                            int flagId) {
     co_await engine::Wait::Until([this] {
         const Character2* own = UnitManager() ? UnitManager()->OwnChara() : nullptr;
-        return own && !own->isInit();
+        return own && !own->IsInit();
     });
     ActivateInternal(nicknameArg, flagId);
     SetIdleState();
@@ -247,7 +247,7 @@ engine::Task<> Character2::WaitAndActivate(engine::CancellationToken token, std:
 
 void Character2::ActivateInternal(const std::string& nicknameArg, int flagId) {
     if (!nicknameArg.empty()) {
-        nickname = nicknameArg;
+        nickname_ = nicknameArg;
     }
     RegisterNameplate();
     RegisterScorePopups();

@@ -63,37 +63,46 @@ public:
     // Throw strength; also how far a point may lie from the walkable mesh and still snap to it.
     float throwForce = 6.0f;
 
-    // Runtime state, in declaration order.
+    // Observable state: other parts of the battle watch these and the character's own
+    // operations change them.
     engine::ReactiveProperty<engine::Ref<Scrum>> currentScrum;
-    float mass = 1.0f;
-    float gravity = 60.0f;
-    glm::vec3 nextMovePos{0.0f};
-    IThrowable* holdingObject = nullptr;
-    // Weak: the thrower may leave the match while its throw is still in the air.
-    engine::Ref<Character2> thrower;
-    std::string nickname;
     engine::ReactiveProperty<int> banzuke{0};
     engine::ReactiveProperty<int> playerRank{0};
-    int winCount = 0;
     engine::ReactiveProperty<float> movePointValue{1.0f};
     engine::ReactiveProperty<CharaState> stateProperty{CharaState::Init};
-    CharaState _state = CharaState::Init;
-    IUnitRegistry* unitManager = nullptr;  // read through UnitManager(), which checks it is alive
-    float defaultAcceleration = 0.0f;
     engine::ReactiveDictionary<SpeedFactor, float> speedFactors;
-    int defaultAvoidancePriority = 0;
-    glm::vec3 defaultScale{1.0f};
-    engine::Ref<engine::GameObject> nameLabel;
-    engine::Ref<engine::GameObject> positionMarker;
-    engine::Ref<engine::GameObject> carriedFlag;
     engine::Subject<Character2*> onOutStageArea;
     engine::Subject<bool> onScrum;
     engine::Subject<engine::Unit> onDowned;
     engine::Subject<float> onUseKibidango;
-    glm::vec3 markerDefaultScale{0.0f};
-    engine::Ref<engine::GameObject> aseFx;
-    bool isMunchFxShown = false;
-    int bestScreenshotScore = 0;
+
+    // What the character's presentation keeps on it (CharaPresentation); none of it is game
+    // state.
+    struct LookState {
+        engine::Ref<engine::GameObject> nameLabel;
+        engine::Ref<engine::GameObject> positionMarker;
+        engine::Ref<engine::GameObject> carriedFlag;
+        glm::vec3 markerDefaultScale{0.0f};
+        engine::Ref<engine::GameObject> aseFx;
+        bool isMunchFxShown = false;
+        int bestScreenshotScore = 0;
+    };
+    LookState& Look() { return look_; }
+    const LookState& Look() const { return look_; }
+
+    float Mass() const { return mass_; }
+    float Gravity() const { return gravity_; }
+    const glm::vec3& NextMovePos() const { return nextMovePos_; }
+    const std::string& Nickname() const { return nickname_; }
+    int WinCount() const { return winCount_; }
+    void AddWin() { ++winCount_; }
+    float DefaultAcceleration() const { return defaultAcceleration_; }
+    int DefaultAvoidancePriority() const { return defaultAvoidancePriority_; }
+    IThrowable* HoldingObject() const { return holdingObject_; }
+    // Holds `held` without the contact that normally leads to it (a scrum's start does it).
+    void SetHoldingObject(IThrowable* held) { holdingObject_ = held; }
+    // Who threw this character, for the credit of its ring-out; none once it is down.
+    void SetThrower(Character2* by) { thrower_ = by; }
 
     // Lifecycle: creation, first frame (which also runs the network start).
     void Awake() override;
@@ -102,7 +111,7 @@ public:
 
     // State queries.
     CharaState State() const { return stateProperty.Value(); }
-    bool isInit() const { return State() == CharaState::Init; }
+    bool IsInit() const { return State() == CharaState::Init; }
     bool IsIdling() const { return State() == CharaState::Idle; }
     bool IsMoving() const { return State() == CharaState::Move; }
     bool IsMovable() const { return IsIdling() || IsMoving(); }
@@ -113,16 +122,16 @@ public:
     bool IsLose() const { return State() == CharaState::Lose; }
     bool IsKick() const { return State() == CharaState::Kick; }
     bool IsBackAttacked() const { return State() == CharaState::BackAttacked; }
-    bool IsHolding() const { return holdingObject != nullptr; }
+    bool IsHolding() const { return holdingObject_ != nullptr; }
     bool IsScrumming() const { return currentScrum.Value().Get() != nullptr; }
     bool IsTired() const { return movePointValue.Value() < tiredMovePointValue; }
     bool IsGrounded() const;
     bool HasMovingVelocity() const;
     bool IsOwnCharacter() const;
     bool IsAutoPlay() const;
-    bool IsNoNextMovePosition() const { return nextMovePos == glm::vec3(0.0f); }
+    bool IsNoNextMovePosition() const { return nextMovePos_ == glm::vec3(0.0f); }
     engine::NavMeshAgent* ScrumAgent() const;
-    Character2* GetThrowerChara() const { return thrower.Get(); }
+    Character2* GetThrowerChara() const { return thrower_.Get(); }
 
     // Activation moves the character from Init to Idle.
     void Activate(const std::string& nicknameArg, int flagId, bool fromRpc);
@@ -220,7 +229,7 @@ public:
     void RegisterRemoteCalls();
 
     // The scene's unit registry taken at creation, while it still exists.
-    IUnitRegistry* UnitManager() const { return unitManagerHandle_ ? unitManager : nullptr; }
+    IUnitRegistry* UnitManager() const { return unitManagerHandle_ ? unitManager_ : nullptr; }
     // Whether this client decides for the character (always, offline).
     bool IsMine() const;
     // The emote bubble made from the `emotion` template at creation; none without a template.
@@ -272,6 +281,19 @@ private:
     void ApplyPickupStamina(bool poison);
     void ShowMunchFx();
 
+    float mass_ = 1.0f;
+    float gravity_ = 60.0f;
+    glm::vec3 nextMovePos_{0.0f};
+    IThrowable* holdingObject_ = nullptr;
+    // Weak: the thrower may leave the match while its throw is still in the air.
+    engine::Ref<Character2> thrower_;
+    std::string nickname_;
+    int winCount_ = 0;
+    IUnitRegistry* unitManager_ = nullptr;  // read through UnitManager(), which checks it is alive
+    float defaultAcceleration_ = 0.0f;
+    int defaultAvoidancePriority_ = 0;
+    glm::vec3 defaultScale_{1.0f};
+    LookState look_;
     engine::Ref<Emotion> emotionInstance_;
     std::optional<engine::CancellationTokenSource> actions_;
     engine::Disposable actionsLink_;

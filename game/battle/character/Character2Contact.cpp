@@ -4,6 +4,7 @@
 #include "game/battle/match/UnitRegistry.h"
 #include "game/battle/presentation/CharaPresentation.h"
 #include "game/core/CommonExtensions.h"
+#include "game/core/RankLadder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/data/Log.h"
@@ -59,13 +60,13 @@ Character2* Character2::FindCharaOfOwner(std::int32_t ownerId) const {
 }
 
 void Character2::OnTriggerEnter(engine::Collider& other) {
-    if (!inBattle_ || IsHolding() || IsScrumming() || isInit()) {
+    if (!inBattle_ || IsHolding() || IsScrumming() || IsInit()) {
         return;
     }
     engine::GameObject& object = other.GetGameObject();
     if (IThrowable* throwable = object.GetComponent<IThrowable>()) {
         Character2* chara = dynamic_cast<Character2*>(throwable);
-        if (chara && (chara->IsJumping() || chara->isInit())) {
+        if (chara && (chara->IsJumping() || chara->IsInit())) {
             return;
         }
         if (IsJumping()) {
@@ -95,9 +96,9 @@ void Character2::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Character2::KnockFlying(Character2& other) {
-    const float force = throwForce + static_cast<float>(16 - playerRank.Value()) * 0.0625f;
+    const float force = throwForce + RankLadder::StepsAboveLowest(playerRank.Value());
     const glm::vec3 v = (GetTransform().Forward() + glm::vec3(0.0f, 1.0f, 0.0f)) * force * 0.5f;
-    other.ThrownStart(thrower.Get(), false);
+    other.ThrownStart(thrower_.Get(), false);
     other.Thrown(v, false);
     engine::Ref<Character2> self(this);
     CommonExtensions::Delay(this, 0.2f, [self] {
@@ -113,7 +114,7 @@ void Character2::ScatterScrum(Scrum& scrum) {
         (GetTransform().Forward() + glm::vec3(0.0f, 1.0f, 0.0f)) * throwForce * 0.3f;
     for (Character2* member : scrum.Members()) {
         member->currentScrum.SetValue(engine::Ref<Scrum>());
-        member->ThrownStart(thrower.Get(), false);
+        member->ThrownStart(thrower_.Get(), false);
         member->Thrown(v, false);
     }
 }
@@ -155,9 +156,9 @@ void Character2::HoldObject(engine::Transform& target, bool fromRpc) {
         }
         return;
     }
-    holdingObject = target.GetGameObject().GetComponent<IThrowable>();
-    if (holdingObject) {
-        holdingObject->Grabbed(GetTransform());
+    holdingObject_ = target.GetGameObject().GetComponent<IThrowable>();
+    if (holdingObject_) {
+        holdingObject_->Grabbed(GetTransform());
     }
     if (IsBackAttacked()) {
         speedFactors.Set(SpeedFactor::Holding, 0.0f);

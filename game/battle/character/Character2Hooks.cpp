@@ -14,7 +14,7 @@ void Character2::SetInvokeMethodName(const std::string& name) {
     } else if (name == "SearchTargetPoint") {
         SearchTargetPoint();
     } else if (name == "SetNextMovePosition") {
-        SetNextMovePosition(nextMovePos, 0.0f, true, false);
+        SetNextMovePosition(nextMovePos_, 0.0f, true, false);
     } else if (name == "Repelled") {
         Repelled(1.0f, false);
     }
@@ -28,7 +28,7 @@ void Character2::SearchTargetPoint() {
         const glm::vec3 here = GetTransform().Position();
         for (const Character2* unit : units->Units()) {
             if (!unit || unit == this || !unit->GetGameObject().ActiveInHierarchy() ||
-                unit->isInit() || unit->IsLose()) {
+                unit->IsInit() || unit->IsLose()) {
                 continue;
             }
             const glm::vec3 d = unit->GetTransform().Position() - here;
@@ -40,7 +40,7 @@ void Character2::SearchTargetPoint() {
             }
         }
     }
-    nextMovePos = winner ? winner->GetTransform().Position() : glm::vec3(0.0f);
+    nextMovePos_ = winner ? winner->GetTransform().Position() : glm::vec3(0.0f);
 }
 
 void Character2::ThrowOrThrown() {

@@ -57,7 +57,7 @@ void Character2::SetNextMovePosition(glm::vec3 position, float speed, bool lookA
         return;
     }
     if (IsOnline() && !fromRpc) {
-        if (!IsMine() || IsLose() || isInit()) {
+        if (!IsMine() || IsLose() || IsInit()) {
             return;
         }
         auto snapped = SnapToMesh(position);
@@ -200,13 +200,13 @@ void Character2::SetWalkOrRun() {
 
 float Character2::SqrDistanceToNextMovePos() const {
     const glm::vec3 p = GetTransform().Position();
-    const glm::vec2 d{p.x - nextMovePos.x, p.z - nextMovePos.z};
+    const glm::vec2 d{p.x - nextMovePos_.x, p.z - nextMovePos_.z};
     return glm::dot(d, d);
 }
 
 float Character2::HopHeight(float t, float force) const {
-    const float up = engine::Time::FixedDeltaTime() * force / (mass * 0.01f) * t;
-    return std::max(0.0f, up - 0.5f * gravity * t * t);
+    const float up = engine::Time::FixedDeltaTime() * force / (mass_ * 0.01f) * t;
+    return std::max(0.0f, up - 0.5f * gravity_ * t * t);
 }
 
 void Character2::Hop(float height) {
@@ -261,7 +261,7 @@ void Character2::FaceTowards(const glm::vec3& point) {
 
 void Character2::PunchScale(float strength, float duration, int vibrato) {
     engine::Ref<engine::GameObject> self(&GetGameObject());
-    const glm::vec3 restore = defaultScale;
+    const glm::vec3 restore = defaultScale_;
     engine::Tweens::Punch(
         [self] { return self ? self->GetTransform().LocalScale() : glm::vec3(1.0f); },
         [self](const glm::vec3& s) {

@@ -10,7 +10,7 @@ namespace game {
 
 void Character2::RegisterNameplate() {
     if (NicknameManager* plates = NicknameManager::I()) {
-        nameLabel = plates->RegisterNickname(nickname, *this);
+        look_.nameLabel = plates->RegisterNickname(nickname_, *this);
     }
 }
 void Character2::RegisterScorePopups() {

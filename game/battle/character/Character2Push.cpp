@@ -88,7 +88,7 @@ void Character2::PushAndRepelled(bool fromRpc) {
     if (!scrum) {
         return;
     }
-    PushScrumAway(*scrum, mass, true);
+    PushScrumAway(*scrum, mass_, true);
     currentScrum.SetValue(engine::Ref<Scrum>());
     Repelled(0.6f, true);
 }
@@ -108,7 +108,7 @@ void Character2::KickScrum(Scrum& scrum, bool fromRpc) {
     engine::Ref<Scrum> kicked(&scrum);
     DelayAction(0.1f, [this, kicked] {
         if (Scrum* s = kicked.Get()) {
-            PushScrumAway(*s, mass, true);
+            PushScrumAway(*s, mass_, true);
         }
         Repelled(1.2f, true);
     });
@@ -136,7 +136,7 @@ void Character2::Repelled(float power, bool fromRpc) {
     if (!accepts || !navMeshAgent || !navMeshAgent->Enabled()) {
         return;
     }
-    holdingObject = nullptr;
+    holdingObject_ = nullptr;
     StopActionSequences();
     KnockBackSequence(ActionToken(), power).Forget();
 }

@@ -136,7 +136,7 @@ void Character2::GetKibidango(std::int32_t itemId, bool fromRpc) {
     if (!poison) {
         ShowMunchFx();
     }
-    if (!isInit() && !IsLose()) {
+    if (!IsInit() && !IsLose()) {
         // One of the action sequences: a knock-back within the delay cancels the change.
         DelayAction(0.2f, [this, poison] { ApplyPickupStamina(poison); });
     }
@@ -158,18 +158,18 @@ void Character2::ApplyPickupStamina(bool poison) {
 }
 
 void Character2::ShowMunchFx() {
-    if (isMunchFxShown) {
+    if (look_.isMunchFxShown) {
         return;
     }
     engine::GameObject* fx = IEffectPools::Take(kMunchPool, GetTransform().Position());
     if (!fx) {
         return;
     }
-    isMunchFxShown = true;
+    look_.isMunchFxShown = true;
     engine::Ref<Character2> self(this);
     WatchUntilDisabled(*this, *fx, nullptr, [self] {
         if (Character2* c = self.Get()) {
-            c->isMunchFxShown = false;
+            c->Look().isMunchFxShown = false;
         }
     });
 }

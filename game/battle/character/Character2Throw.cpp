@@ -7,6 +7,7 @@
 #include "game/battle/presentation/EffectPools.h"
 #include "game/battle/presentation/Flag.h"
 #include "game/battle/presentation/SoundEffects.h"
+#include "game/core/RankLadder.h"
 
 #include "engine/async/Async.h"
 #include "engine/core/GameObject.h"
@@ -45,7 +46,7 @@ struct HideOnExit {
 
 glm::vec3 Character2::ThrowVelocity(const glm::vec3& dir) const {
     const float s = glm::mix(0.3f, 1.0f, movePointValue.Value());
-    const float r = glm::mix(1.0f, 1.5f, 1.0f - static_cast<float>(playerRank.Value()) * 0.0625f);
+    const float r = glm::mix(1.0f, 1.5f, RankLadder::StepsAboveLowest(playerRank.Value()));
     return (dir + glm::vec3(0.0f, s, 0.0f)) * throwForce * r;
 }
 
@@ -61,13 +62,13 @@ void Character2::ThrowHoldingObject(glm::vec3 direction, bool fromRpc) {
         }
         return;
     }
-    if (!holdingObject) {
+    if (!holdingObject_) {
         if (animator) {
             animator->SetBool(kTukami, false);
         }
         return;
     }
-    holdingObject->ThrownStart(this, false);
+    holdingObject_->ThrownStart(this, false);
     stateProperty.SetValue(CharaState::Nage);
     // Regeneration lifts a value below its floor back at the next physics step.
     movePointValue.SetValue(movePointValue.Value() - kThrowStaminaCost);
@@ -88,7 +89,7 @@ engine::Task<> Character2::ThrowSequence(engine::CancellationToken, glm::vec3 di
         animator->SetBool(kTukami, false);
     }
     co_await engine::Wait::Seconds(0.2);
-    if (!holdingObject) {
+    if (!holdingObject_) {
         speedFactors.Remove(SpeedFactor::Holding);
         if (navMeshAgent) {
             navMeshAgent->ResetPath();
@@ -98,9 +99,9 @@ engine::Task<> Character2::ThrowSequence(engine::CancellationToken, glm::vec3 di
         }
         co_return;
     }
-    IThrowable* thrown = holdingObject;
+    IThrowable* thrown = holdingObject_;
     thrown->Thrown(ThrowVelocity(dir), false);
-    holdingObject = nullptr;
+    holdingObject_ = nullptr;
     if (Scrum* scrum = currentScrum.Value().Get()) {
         // The partner being thrown is skipped by the release, so it flies without a knock-back.
         scrum->ReleaseAll(this, true);
@@ -127,7 +128,7 @@ engine::Task<> Character2::ThrowSequence(engine::CancellationToken, glm::vec3 di
 void Character2::ThrownStart(IThrower* by, bool fromRpc) {
     if (!IsOnline() || fromRpc) {
         stateProperty.SetValue(CharaState::Kuzure);
-        thrower = dynamic_cast<Character2*>(by);
+        thrower_ = dynamic_cast<Character2*>(by);
         ResetMoveTriggers();
         return;
     }
@@ -168,7 +169,7 @@ void Character2::Thrown(const glm::vec3& velocity, bool fromRpc) {
     }
     engine::Debug::Log("== Thrown : {0} : {1}", fmt::format("({0}, {1}, {2})", v.x, v.y, v.z),
                        static_cast<int>(State()));
-    holdingObject = nullptr;
+    holdingObject_ = nullptr;
     currentScrum.SetValue(engine::Ref<Scrum>());
     FlightSequence(ActionToken(), v).Forget();
 }
@@ -184,8 +185,8 @@ engine::Task<> Character2::FlightSequence(engine::CancellationToken, glm::vec3 v
     const glm::vec3 here = GetTransform().Position();
     SetNextMovePosition(here + glm::vec3(velocity.x, 0.0f, velocity.z), 15.0f, true, false);
     Hop(velocity.y);
-    if (carriedFlag) {
-        if (Flag* flag = carriedFlag->GetComponent<Flag>()) {
+    if (look_.carriedFlag) {
+        if (Flag* flag = look_.carriedFlag->GetComponent<Flag>()) {
             flag->ThrownAway();
         }
     }
@@ -224,7 +225,7 @@ engine::Task<> Character2::FlightSequence(engine::CancellationToken, glm::vec3 v
 
     static thread_local std::mt19937 random{std::random_device{}()};
     co_await engine::Wait::Seconds(std::uniform_real_distribution<double>(1.2, 1.8)(random));
-    thrower = nullptr;
+    thrower_ = nullptr;
     if (stars.effect) {
         stars.effect->SetActive(false);
     }
@@ -233,8 +234,8 @@ engine::Task<> Character2::FlightSequence(engine::CancellationToken, glm::vec3 v
     }
     SetTrigger("to okiagari");
     if (navMeshAgent) {
-        navMeshAgent->SetAcceleration(defaultAcceleration);
-        navMeshAgent->SetAvoidancePriority(defaultAvoidancePriority);
+        navMeshAgent->SetAcceleration(defaultAcceleration_);
+        navMeshAgent->SetAvoidancePriority(defaultAvoidancePriority_);
     }
     co_await engine::Wait::Seconds(0.6);
     if (!IsLose()) {

@@ -83,7 +83,7 @@ engine::Task<> BattleUnitManager::UnitSetupRoutine(engine::CancellationToken) {
         Debug::LogError("!! Own chara is null yet on 3 secs later from start.");
     }
     co_await engine::Wait::Until([this] { return static_cast<bool>(ownChara); });
-    ownChara->Activate(ownChara->nickname, flagId_, false);
+    ownChara->Activate(ownChara->Nickname(), flagId_, false);
 }
 
 void BattleUnitManager::OnCharacterSpawned(engine::Ref<Character2> ref) {

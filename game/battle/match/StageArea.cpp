@@ -24,7 +24,7 @@ void StageArea::CheckRingOut(const std::function<std::vector<Character2*>()>& un
             return;
         }
         Character2* unit = now[i];
-        if (!unit || (online && unit != own) || !unit->IsActiveAndEnabled() || unit->isInit() ||
+        if (!unit || (online && unit != own) || !unit->IsActiveAndEnabled() || unit->IsInit() ||
             unit->IsLose()) {
             continue;
         }
@@ -46,11 +46,11 @@ engine::Disposable StageArea::StartRingOutCheck(engine::Component& owner,
 }
 
 void StageArea::UpdatePlayerRank(const std::vector<Character2*>& units, Character2* winner) {
-    if (!winner || winner->playerRank.Value() <= kTopRank) {
+    if (!winner || winner->playerRank.Value() <= RankLadder::kTop) {
         return;
     }
     const int old = winner->playerRank.Value();
-    const int risen = std::max(old - 1, kTopRank);
+    const int risen = std::max(old - 1, RankLadder::kTop);
     winner->playerRank.SetValue(risen);
     for (Character2* unit : units) {
         if (!unit || unit == winner) {
@@ -58,7 +58,7 @@ void StageArea::UpdatePlayerRank(const std::vector<Character2*>& units, Characte
         }
         const int rank = unit->playerRank.Value();
         if (rank >= risen && rank <= old) {
-            unit->playerRank.SetValue(std::min(rank + 1, kBottomRank));
+            unit->playerRank.SetValue(std::min(rank + 1, RankLadder::kLowest));
         }
     }
 }

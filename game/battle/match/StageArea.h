@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/RankLadder.h"
 
 #include "engine/core/Component.h"
 #include "engine/rx/Disposable.h"
@@ -17,9 +18,6 @@ class Character2;
 // sets its axes and centre from its scene fields.
 class StageArea {
 public:
-    static constexpr int kTopRank = 1;
-    static constexpr int kBottomRank = 16;
-
     glm::vec2 radius{5.5f, 5.5f};  // semi-axes along world x and world z
     glm::vec2 offset{0.0f, 0.0f};  // the centre as (world x, world z)
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/RankLadder.h"
+
 #include <glm/glm.hpp>
 
 #include <string>
@@ -11,8 +13,9 @@ namespace game {
 // the rank pictures (icons and numbers, read at rank - 1) and the factor of the characters'
 // perspective scaling.
 struct BattleLook {
-    static constexpr int kRankIconCount = 16;
-    static constexpr int kRankNumCount = 15;
+    // An icon for every rung; no number for the lowest, which shows none.
+    static constexpr int kRankIconCount = RankLadder::kLowest;
+    static constexpr int kRankNumCount = RankLadder::kLowest - 1;
 
     glm::vec4 moveGaugeGreen{0.30f, 0.85f, 0.35f, 1.0f};
     glm::vec4 moveGaugeYellow{0.98f, 0.82f, 0.20f, 1.0f};

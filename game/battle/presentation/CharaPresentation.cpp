@@ -41,19 +41,19 @@ void CharaPresentation::CreatePositionMarker(Character2& chara) {
     marker->GetTransform().SetParent(&chara.GetTransform(), false);
     marker->GetTransform().SetLocalPosition(glm::vec3(0.0f));
     marker->GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    chara.positionMarker = marker;
+    chara.Look().positionMarker = marker;
 }
 
 void CharaPresentation::BlinkPositionMarker(Character2& chara) {
-    GameObject* marker = chara.positionMarker.Get();
+    GameObject* marker = chara.Look().positionMarker.Get();
     if (!IsOwn(chara) || !marker) {
         return;
     }
     Ref<GameObject> part(&TakePart(*marker, kMarkerPart));
-    if (chara.markerDefaultScale == glm::vec3(0.0f)) {
-        chara.markerDefaultScale = part->GetTransform().LocalScale();
+    if (chara.Look().markerDefaultScale == glm::vec3(0.0f)) {
+        chara.Look().markerDefaultScale = part->GetTransform().LocalScale();
     }
-    const glm::vec3 base = chara.markerDefaultScale;
+    const glm::vec3 base = chara.Look().markerDefaultScale;
     part->GetTransform().SetLocalScale(base * kBlinkScale);
     auto big = std::make_shared<bool>(true);
     auto ticks = std::make_shared<engine::SingleAssignmentDisposable>();
@@ -163,7 +163,7 @@ void CharaPresentation::PrepareRunningFx(Character2& chara) {
 }
 
 void CharaPresentation::PrepareFlag(Character2& chara, int flagId) {
-    chara.carriedFlag = nullptr;
+    chara.Look().carriedFlag = nullptr;
     GameObject* object = IEffectPools::Take(kFlagPool, chara.GetTransform().Position());
     Flag* flag = object ? object->GetComponent<Flag>() : nullptr;
     if (!flag) {
@@ -173,19 +173,19 @@ void CharaPresentation::PrepareFlag(Character2& chara, int flagId) {
         return;
     }
     if (flag->Init(chara, flagId)) {
-        chara.carriedFlag = object;
+        chara.Look().carriedFlag = object;
     }
 }
 
 void CharaPresentation::ShowAseFx(Character2& chara) {
-    if (chara.aseFx || !chara.IsMovable()) {
+    if (chara.Look().aseFx || !chara.IsMovable()) {
         return;
     }
     GameObject* fx = IEffectPools::Take(kAsePool, chara.GetTransform().Position());
     if (!fx) {
         return;
     }
-    chara.aseFx = fx;
+    chara.Look().aseFx = fx;
     Ref<GameObject> effect(fx);
     Ref<Character2> self(&chara);
     auto ticks = std::make_shared<engine::SingleAssignmentDisposable>();
@@ -201,7 +201,7 @@ void CharaPresentation::ShowAseFx(Character2& chara) {
                            engine::Rx::Timer(kAseRearm)
                                .Subscribe([self](const std::int64_t&) {
                                    if (self) {
-                                       self->aseFx = nullptr;
+                                       self->Look().aseFx = nullptr;
                                    }
                                })
                                .AddTo(*c);
@@ -251,7 +251,7 @@ bool CharaPresentation::ChangeBodyRendererMat(Character2& chara, int index) {
 }
 
 void CharaPresentation::ShakeNameLabelObj(Character2& chara) {
-    if (GameObject* label = chara.nameLabel.Get()) {
+    if (GameObject* label = chara.Look().nameLabel.Get()) {
         GameUtility::Shake(label->GetTransform(), 0.24f, 12.0f, 1).Forget();
     }
 }
@@ -261,10 +261,10 @@ bool CharaPresentation::TakeScreenShot(Character2& chara, bool onlyIfBest,
     if (onlyIfBest) {
         const StageScorePointsManager* scores = StageScorePointsManager::I();
         const int score = scores ? scores->GetCurrentStageScore(chara) : 0;
-        if (score < chara.bestScreenshotScore) {
+        if (score < chara.Look().bestScreenshotScore) {
             return false;
         }
-        chara.bestScreenshotScore = score;
+        chara.Look().bestScreenshotScore = score;
     }
     const float z = chara.GetTransform().Position().z;
     const glm::vec2 offset{

@@ -3,6 +3,7 @@
 #include "game/battle/character/Character2.h"
 #include "game/battle/presentation/BattleLook.h"
 #include "game/battle/presentation/PresentationParts.h"
+#include "game/core/RankLadder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -16,7 +17,7 @@ void NicknameInfo::SetRank(int rank, const std::vector<std::string>& rankNumImag
                            const std::vector<std::string>& rankIconImages) {
     engine::Image* num = rankNumImage.Get();
     engine::Image* icon = rankIcon.Get();
-    if (rank > 15 || rank < 1) {
+    if (rank >= RankLadder::kLowest || rank < RankLadder::kTop) {
         if (num) {
             num->SetEnabled(false);
         }

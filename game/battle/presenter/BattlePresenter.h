@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/online/ModelBase.h"
+#include "game/battle/presenter/BattleModel.h"
+#include "game/core/RankLadder.h"
 #include "game/online/PresenterBase.h"
 
 #include "engine/async/Task.h"
@@ -45,7 +46,6 @@ public:
     static constexpr double kScreenshotPeriod = 15.0;
     static constexpr double kExitSeconds = 10.0;
     static constexpr double kHeadlessExitSeconds = 3.0;
-    static constexpr int kLowestRank = 16;
     static constexpr const char* kNicknameTmpKey = "nicknameTmp";
     static constexpr const char* kResultEvent = "PlayerResult";
 
@@ -99,7 +99,7 @@ private:
 
     engine::Ref<Character2> ownChara_;
     engine::Ref<CPlayer> ownPlayer_;
-    int lastRank_ = kLowestRank;
+    int lastRank_ = RankLadder::kLowest;
     bool resultSent_ = false;
     bool leftChannel_ = false;
 };

@@ -10,6 +10,7 @@
 #include "game/core/CommonExtensions.h"
 #include "game/core/ObjectReferences.h"
 #include "game/core/PoolManager.h"
+#include "game/core/RankLadder.h"
 #include "game/core/SoundManager.h"
 #include "game/online/GamePlayerStatus.h"
 
@@ -111,14 +112,14 @@ engine::Task<> BattlePresenter::StartFlow(engine::CancellationToken token) {
     BindCharacterResults();
     BindWaitingOthers();
 
-    lastRank_ = kLowestRank;
+    lastRank_ = RankLadder::kLowest;
     own.playerRank.AsObservable()
-        .Where([](const int& rank) { return rank >= 1 && rank <= kLowestRank; })
+        .Where([](const int& rank) { return rank >= RankLadder::kTop && rank <= RankLadder::kLowest; })
         .Subscribe([this](const int& rank) {
             if (rank < lastRank_) {
                 view.ShowRankupFx(rank);
             }
-            view.ChangeRankIcon(rank, rank < kLowestRank);
+            view.ChangeRankIcon(rank, rank < RankLadder::kLowest);
             lastRank_ = rank;
         })
         .AddTo(view);
@@ -129,7 +130,7 @@ engine::Task<> BattlePresenter::StartFlow(engine::CancellationToken token) {
         .Subscribe([this](Character2* const&) { LoseSequence(); }, [](std::exception_ptr) {})
         .AddTo(view);
 
-    CommonExtensions::Forget(SendBattleStartApiAsync(own.nickname));
+    CommonExtensions::Forget(SendBattleStartApiAsync(own.Nickname()));
 
     co_await engine::Wait::Seconds(kFirstScreenshotSeconds);
     if (token.IsCancellationRequested() || !ownRef) {

@@ -9,6 +9,7 @@
 #include "game/core/CommonExtensions.h"
 #include "game/core/Game.h"
 #include "game/core/GameConstants.h"
+#include "game/core/RankLadder.h"
 #include "game/core/SceneManager.h"
 #include "game/online/ApiClient.h"
 #include "game/online/ApiPaths.h"
@@ -37,7 +38,7 @@ namespace {
 // A peer's rank arrives as object data; one outside the ladder must not turn a penalty into
 // a gain or inflate a reward.
 int LadderRank(int rank) {
-    return std::clamp(rank, 1, BattlePresenter::kLowestRank);
+    return RankLadder::Clamp(rank);
 }
 
 }  // namespace
@@ -120,7 +121,7 @@ void BattlePresenter::BindResultsOf(Character2& chara) {
             }
             if (defeater) {
                 RewardRingOut(*defeater, *loser);
-                ++defeater->winCount;
+                defeater->AddWin();
             }
             CheckBattleEnd();
         })

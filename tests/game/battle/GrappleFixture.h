@@ -3,7 +3,7 @@
 // A battle scene for grapples: a registry that pairs scrum requests over a pool made from the
 // real scrum template, and effect pools and sounds that record what is asked of them.
 
-#include "BattleFixture.h"
+#include "tests/game/battle/BattleFixture.h"
 
 #include "game/battle/grapple/Scrum.h"
 #include "game/battle/grapple/ScrumArbitration.h"

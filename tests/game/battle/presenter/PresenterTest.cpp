@@ -22,7 +22,7 @@ class PresenterTest : public PresenterFixture {};
 
 TEST_F(PresenterTest, AQuickFlickOverTheThresholdThrowsAlongItsPixelDelta) {
     ASSERT_NO_FATAL_FAILURE(Build());
-    own->holdingObject = other;
+    own->SetHoldingObject(other);
     const glm::vec2 centre{360, 640};
     const struct {
         const char* what;
@@ -57,19 +57,19 @@ TEST_F(PresenterTest, AQuickFlickOverTheThresholdThrowsAlongItsPixelDelta) {
     // Tired and holding (the throw above let go): the sweat effect and a shaken nameplate in
     // place of the throw.
     engine::GameObject* plate = engine::GameObject::Create("Nameplate");
-    own->nameLabel = plate;
-    own->holdingObject = other;
+    own->Look().nameLabel = plate;
+    own->SetHoldingObject(other);
     own->movePointValue.SetValue(0.1f);
     const std::size_t before = Throws();
     driver.Press(centre).Step();
     // The walk of the press sweats too; only the flick's own effect counts here.
-    if (engine::GameObject* walkSweat = own->aseFx.Get()) {
+    if (engine::GameObject* walkSweat = own->Look().aseFx.Get()) {
         walkSweat->SetActive(false);
-        own->aseFx = nullptr;
+        own->Look().aseFx = nullptr;
     }
     driver.Release(centre + glm::vec2(60, 0)).Step();
-    ASSERT_NE(own->aseFx.Get(), nullptr);
-    EXPECT_TRUE(own->aseFx->ActiveSelf());
+    ASSERT_NE(own->Look().aseFx.Get(), nullptr);
+    EXPECT_TRUE(own->Look().aseFx->ActiveSelf());
     EXPECT_NE(plate->GetTransform().LocalPosition(), glm::vec3(0.0f)) << "shaking";
     StepFor(150ms);
     EXPECT_EQ(Throws(), before);
@@ -136,7 +136,7 @@ TEST_F(PresenterTest, TheLastUnitStandingWinsAndTheOthersPointsStayTheirs) {
     // The other player's character goes out: one unit stands, the own one.
     other->onOutStageArea.OnNext(own);
     EXPECT_EQ(status.score, 320 + 1700 - 100 * other->playerRank.Value());
-    EXPECT_EQ(own->winCount, 1);
+    EXPECT_EQ(own->WinCount(), 1);
     EXPECT_EQ(view->resultKind, ResultKind::None) << "the other is not lost here until it loses";
     other->stateProperty.SetValue(CharaState::Lose);
     view->presenter->CheckBattleEnd();

@@ -41,7 +41,7 @@ TEST_F(RemoteCallsTest, ALateJoinerTakesSavedActivationRanksAndOwnerCallsButRefu
     Character2* copy = nullptr;
     ASSERT_TRUE(StepUntil([&] {
         copy = Units().GetCharaWithOwnerId(owner.client.OwnPlayerId());
-        return copy && copy->nickname == "Hanako" && copy->IsIdling();
+        return copy && copy->Nickname() == "Hanako" && copy->IsIdling();
     })) << "the saved activation reaches a client that joined later";
     EXPECT_EQ(copy->playerRank.Value(), 5);
 

@@ -1,6 +1,6 @@
 // A character as a networked object against a local server on loopback: what its owner sends
 // to the other clients when it moves, and what it keeps to itself.
-#include "BattleFixture.h"
+#include "tests/game/battle/BattleFixture.h"
 
 #include "engine/net/session/NetworkService.h"
 #include "engine/net/session/NetworkView.h"

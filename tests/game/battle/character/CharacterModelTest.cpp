@@ -1,6 +1,6 @@
 // The character's data and lifecycle: creation in and out of a battle, rank and mass,
 // stamina, the tired state and the speed factors.
-#include "BattleFixture.h"
+#include "tests/game/battle/BattleFixture.h"
 
 #include "game/battle/character/CharaBehaviourTree.h"
 
@@ -16,26 +16,26 @@ TEST_F(CharacterModelTest, CreatedInABattleItWaitsInInitWithItsDefaultsSaved) {
     Character2* c = Spawn("Usagi", {2.0f, 0.7f, -1.0f});
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->Enabled());
-    EXPECT_TRUE(c->isInit());
+    EXPECT_TRUE(c->IsInit());
     EXPECT_EQ(c->UnitManager(), units);
-    EXPECT_EQ(c->nextMovePos, glm::vec3(2.0f, 0.0f, -1.0f));
+    EXPECT_EQ(c->NextMovePos(), glm::vec3(2.0f, 0.0f, -1.0f));
     EXPECT_FALSE(c->avatar->ActiveSelf());
     EXPECT_FALSE(c->behaviourTree->Enabled());
     EXPECT_EQ(c->playerRank.Value(), 16);
     ASSERT_NE(c->speedFactors.TryGet(SpeedFactor::Base), nullptr);
     EXPECT_FLOAT_EQ(*c->speedFactors.TryGet(SpeedFactor::Base), c->navMeshAgent->speed);
-    EXPECT_FLOAT_EQ(c->defaultAcceleration, c->navMeshAgent->acceleration);
-    EXPECT_EQ(c->defaultAvoidancePriority, c->navMeshAgent->avoidancePriority);
+    EXPECT_FLOAT_EQ(c->DefaultAcceleration(), c->navMeshAgent->acceleration);
+    EXPECT_EQ(c->DefaultAvoidancePriority(), c->navMeshAgent->avoidancePriority);
     Step();
-    EXPECT_FLOAT_EQ(c->mass, 1.0f) << "rank 16 stands for a rank not yet known";
+    EXPECT_FLOAT_EQ(c->Mass(), 1.0f) << "rank 16 stands for a rank not yet known";
 
     c->ActivateInternal("Hana", 0);
     c->SetIdleState();
     EXPECT_TRUE(c->avatar->ActiveSelf());
-    EXPECT_EQ(c->nickname, "Hana");
+    EXPECT_EQ(c->Nickname(), "Hana");
     EXPECT_TRUE(c->behaviourTree->Enabled()) << "offline, every character but the own one";
     c->ActivateInternal("", 0);
-    EXPECT_EQ(c->nickname, "Hana") << "an empty name keeps the one stored";
+    EXPECT_EQ(c->Nickname(), "Hana") << "an empty name keeps the one stored";
 }
 
 TEST_F(CharacterModelTest, CreatedOutsideABattleItStaysInert) {
@@ -63,7 +63,7 @@ TEST_F(CharacterModelTest, MassFollowsTheRank) {
     } cases[] = {{1, 1.9375f}, {15, 1.0625f}, {8, 1.5f}, {16, 1.0f}};
     for (const auto& k : cases) {
         c->playerRank.SetValue(k.rank);
-        EXPECT_FLOAT_EQ(c->mass, k.mass) << "rank " << k.rank;
+        EXPECT_FLOAT_EQ(c->Mass(), k.mass) << "rank " << k.rank;
     }
 }
 
@@ -163,7 +163,7 @@ TEST_F(CharacterModelTest, ActivationWaitsForTheOwnCharacterToLeaveInit) {
     Step();
     cpu->Activate("", 0, false);
     Step(3);
-    EXPECT_TRUE(cpu->isInit()) << "the own character is still in Init";
+    EXPECT_TRUE(cpu->IsInit()) << "the own character is still in Init";
     own->ActivateInternal("", 0);
     own->SetIdleState();
     Step();

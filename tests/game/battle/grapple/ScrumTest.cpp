@@ -1,6 +1,6 @@
 // The scrum object: starting, members leaving or being destroyed, its smoke going back to the
 // pool, turning toward a point, matching by owners and releasing members.
-#include "GrappleFixture.h"
+#include "tests/game/battle/GrappleFixture.h"
 
 #include "engine/net/realtime/ClientCore.h"
 #include "engine/net/session/NetworkService.h"

@@ -1,6 +1,6 @@
 // Two bodies touching: scrum requests from contact, scrum entry with the back-attack rule,
 // holding, leaving and the trigger's return, and flying bodies hitting characters and scrums.
-#include "GrappleFixture.h"
+#include "tests/game/battle/GrappleFixture.h"
 
 #include <cmath>
 
@@ -140,7 +140,7 @@ TEST_F(CharacterContactTest, HoldingSetsTheFactorAndPoseByWhetherItWasCaughtFrom
         }
         c->avatar->GetTransform().SetLocalPosition({0, 0.8f, 0});
         c->HoldObject(k.throwable ? other->GetTransform() : plain->GetTransform(), false);
-        EXPECT_EQ(c->holdingObject, k.throwable ? static_cast<IThrowable*>(other) : nullptr);
+        EXPECT_EQ(c->HoldingObject(), k.throwable ? static_cast<IThrowable*>(other) : nullptr);
         EXPECT_FLOAT_EQ(Factor(*c, SpeedFactor::Holding), k.factor) << k.param;
         EXPECT_TRUE(TriggerSet(*c, k.param)) << k.param;
         EXPECT_FLOAT_EQ(c->avatar->GetTransform().Position().y, 0.0f) << "put on the ground";
@@ -210,7 +210,7 @@ TEST_F(CharacterContactTest, ContactRequestsAScrumOnlyFromAFreeCharacterThatCanM
         a->stateProperty.SetValue(k.self);
         b->stateProperty.SetValue(k.other);
         if (k.holding) {
-            a->holdingObject = b;
+            a->SetHoldingObject(b);
         }
         a->OnTriggerEnter(*b->collider);
         EXPECT_EQ(Arbitration().scrumRequestList.size(), k.requests ? 1u : 0u) << k.what;
@@ -230,7 +230,7 @@ TEST_F(CharacterContactTest, AFlyingBodyKnocksAFreeCharacterFlyingCreditingItsTh
         Character2* flying = SpawnActive({-2, 0, 0});
         Character2* throwerChara = SpawnActive({-4, 0, 0});
         SpyChara* victim = SpawnSpy({2, 0, 0});
-        flying->thrower = throwerChara;
+        flying->SetThrower(throwerChara);
         flying->playerRank.SetValue(8);
         flying->stateProperty.SetValue(CharaState::Jump);
         victim->stateProperty.SetValue(k.victim);
@@ -257,7 +257,7 @@ TEST_F(CharacterContactTest, AFlyingBodyHittingAScrumThrowsEveryMember) {
     b->stateProperty.SetValue(CharaState::BackAttacked);
     Character2* flying = SpawnActive({0, 0, -3});
     Character2* throwerChara = SpawnActive({0, 0, -5});
-    flying->thrower = throwerChara;
+    flying->SetThrower(throwerChara);
     flying->stateProperty.SetValue(CharaState::Jump);
     flying->OnTriggerEnter(*scrum->GetGameObject().GetComponent<engine::Collider>());
     const glm::vec3 expected =

@@ -1,6 +1,6 @@
 // Throwing what is held and being thrown: the throw's velocity by stamina and rank, the
 // thrower's cost, the zero direction, and the thrown character's states to the end.
-#include "FightFixture.h"
+#include "tests/game/battle/FightFixture.h"
 
 #include "engine/data/Log.h"
 
@@ -82,7 +82,7 @@ TEST_F(ThrowTest, ZeroDirectionThrowsForwardAndTheThrownGoesDownThenUp) {
     }
     EXPECT_EQ(seen, (std::vector<CharaState>{CharaState::Kuzure, CharaState::Jump, CharaState::Down,
                                              CharaState::Idle}));
-    EXPECT_EQ(b->thrower, nullptr);  // the credit ends with the down time
+    EXPECT_EQ(b->GetThrowerChara(), nullptr);  // the credit ends with the down time
     EXPECT_FALSE(a->IsHolding());
 
     // The logged velocity points along the thrower's forward, with the lift on top.

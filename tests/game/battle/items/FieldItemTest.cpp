@@ -1,5 +1,5 @@
 // Dumplings and their stamina change, and the cushion's arc and hits, in an offline battle.
-#include "FightFixture.h"
+#include "tests/game/battle/FightFixture.h"
 
 #include "game/battle/items/CPlayer.h"
 

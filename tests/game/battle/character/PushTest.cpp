@@ -1,6 +1,6 @@
 // Pushing a scrum, kicking it, the knock-back and its stop of the character's actions, and
 // the damage reaction.
-#include "FightFixture.h"
+#include "tests/game/battle/FightFixture.h"
 
 namespace game::testing {
 namespace {
@@ -88,7 +88,7 @@ TEST_F(PushTest, LeavingAScrumByAPushKeepsTheContactRestore) {
     Character2* a = SpawnFighter({-0.6f, 0, 0});
     Character2* b = SpawnFighter({0.6f, 0, 0});
     ASSERT_TRUE(Grapple(*a, *b));
-    a->holdingObject = nullptr;  // a pushes out instead of throwing
+    a->SetHoldingObject(nullptr); // a pushes out instead of throwing
     EXPECT_FALSE(a->collider->Enabled());
     a->ThrowOrThrown();
     EXPECT_FALSE(a->IsScrumming());

@@ -1,6 +1,6 @@
 // The stage ellipse, who is judged for a ring-out and when, who is credited, and the rank
 // ladder of a bout's winner.
-#include "FightFixture.h"
+#include "tests/game/battle/FightFixture.h"
 
 #include "game/battle/match/StageArea.h"
 
@@ -41,7 +41,7 @@ TEST_F(RingOutTest, UnitOutsideBeforeActivationLosesOnlyAfterIt) {
     Step();
     c->GetTransform().SetPosition({6, 0, 0});
     Judge(false);
-    EXPECT_TRUE(c->isInit());
+    EXPECT_TRUE(c->IsInit());
     c->SetIdleState();
     Judge(false);
     EXPECT_TRUE(c->IsLose());
@@ -67,12 +67,12 @@ TEST_F(RingOutTest, DefeaterIsTheHeldPartnerTheThrowerOrNobody) {
     EXPECT_EQ(a->GetDefeater(), b);
     EXPECT_EQ(b->GetDefeater(), a);
     EXPECT_EQ(free->GetDefeater(), nullptr);
-    free->thrower = a;
+    free->SetThrower(a);
     EXPECT_EQ(free->GetDefeater(), a);
     // A thrower gone from the match before its throw lands credits nobody.
     Character2* gone = SpawnFighter({-3, 0, 0});
     Character2* flying = SpawnFighter({0, 0, 3});
-    flying->thrower = gone;
+    flying->SetThrower(gone);
     gone->GetGameObject().Destroy();
     Step();
     EXPECT_EQ(flying->GetDefeater(), nullptr);

@@ -1,6 +1,6 @@
 // Navigation on the battle scene's stage, loaded from its document: the ring, the ground past
 // its edge, and agents walking, pushed, warped and routed over it.
-#include "BattleFixture.h"
+#include "tests/game/battle/BattleFixture.h"
 
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"

@@ -5,7 +5,7 @@
 
 #include "tests/game/battle/BattleFixture.h"
 
-#include "TestPools.h"
+#include "tests/game/battle/TestPools.h"
 
 #include "game/battle/grapple/ScrumArbitration.h"
 #include "game/battle/items/Kibidango.h"

@@ -1,6 +1,6 @@
 // Pairing scrum requests: the request window, placing the pair, clearing pending requests,
 // start effects, and a pool with no free scrum.
-#include "GrappleFixture.h"
+#include "tests/game/battle/GrappleFixture.h"
 
 namespace game::testing {
 namespace {
@@ -37,8 +37,8 @@ TEST_F(ScrumArbitrationTest, TheAnswerWithinTheWindowStartsOneScrumMidwayBetween
     const glm::vec3 expectB = m + 0.5f * glm::normalize(pb - m);
     EXPECT_NEAR(glm::distance(a->GetTransform().Position(), expectA), 0.0f, 1e-4f);
     EXPECT_NEAR(glm::distance(b->GetTransform().Position(), expectB), 0.0f, 1e-4f);
-    EXPECT_EQ(a->holdingObject, b);
-    EXPECT_EQ(b->holdingObject, a);
+    EXPECT_EQ(a->HoldingObject(), b);
+    EXPECT_EQ(b->HoldingObject(), a);
     EXPECT_TRUE(Arbitration().scrumRequestList.empty());
 }
 

@@ -1,6 +1,6 @@
 // The battle scene's data behind the characters' look: a filled pool for every effect the
 // battle takes, and the camera set on the own character of an offline battle.
-#include "BattleFixture.h"
+#include "tests/game/battle/BattleFixture.h"
 
 #include "game/battle/match/LocalUnitRegistry.h"
 #include "game/battle/presentation/CameraController.h"

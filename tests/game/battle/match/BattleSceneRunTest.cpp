@@ -1,6 +1,6 @@
 // The battle scene run headless: sixteen CPU characters chase one another over the stage for a
 // minute of game time.
-#include "BattleFixture.h"
+#include "tests/game/battle/BattleFixture.h"
 
 #include "game/battle/match/LocalUnitRegistry.h"
 
@@ -52,7 +52,7 @@ TEST_F(BattleSceneRunTest, SixteenCpuCharactersWalkTheStageForAMinute) {
         }
     }
     for (std::size_t i = 0; i < cpus.size(); ++i) {
-        EXPECT_FALSE(cpus[i]->isInit()) << i;
+        EXPECT_FALSE(cpus[i]->IsInit()) << i;
         // Nothing breaks a grapple up yet, so a pair may hold still for the whole run.
         // A ring-out ends a character's bout where it fell.
         EXPECT_TRUE(travelled[i] > 1.0f || cpus[i]->IsScrumming() || cpus[i]->IsLose())

@@ -1,7 +1,7 @@
 // The character's look at the moments that call for it: emotes at their events, sweat drops of
 // a tired character, the flag thrown away with its carrier, the own throw's screenshot and the
 // body colour by index.
-#include "FightFixture.h"
+#include "tests/game/battle/FightFixture.h"
 
 #include "game/battle/presentation/CharaPresentation.h"
 #include "game/battle/presentation/Flag.h"
@@ -101,7 +101,7 @@ TEST_F(PresentationTest, EachEventShowsItsFaceForItsTimeThenTheTiredFaceWhereItR
              Character2* thrower = t.Tired(t.SpawnFighter({-4, 0, 0}));
              Character2* flying = t.SpawnFighter({-2, 0, 0});
              Character2* victim = t.SpawnFighter({2, 0, 0});
-             flying->thrower = thrower;
+             flying->SetThrower(thrower);
              flying->stateProperty.SetValue(CharaState::Jump);
              flying->OnTriggerEnter(*victim->collider);
              t.Step();
@@ -169,20 +169,20 @@ TEST_F(PresentationTest, TiredMovesShowOneSweatAtATimeAndTheNextOnlyAfterAPause)
         Step();
     }
     EXPECT_EQ(ActiveIn("Ase"), 1);
-    ASSERT_TRUE(c->aseFx);
+    ASSERT_TRUE(c->Look().aseFx);
     c->GetTransform().SetPosition({1, 0, 3});
     Step();
-    EXPECT_LT(glm::distance(c->aseFx->GetTransform().Position(), c->GetTransform().Position()),
-              0.2f)
+    const glm::vec3 drops = c->Look().aseFx->GetTransform().Position();
+    EXPECT_LT(glm::distance(drops, c->GetTransform().Position()), 0.2f)
         << "the drops follow the character";
     ASSERT_TRUE(RunUntil([&] { return ActiveIn("Ase") == 0; }, 2.0f)) << "the drops hide";
     Tired(c);
     CharaPresentation::ShowAseFx(*c);
     EXPECT_EQ(ActiveIn("Ase"), 0) << "no new drops within 0.8 s of the last";
-    ASSERT_TRUE(RunUntil([&] { return !c->aseFx; }, 1.0f));
+    ASSERT_TRUE(RunUntil([&] { return !c->Look().aseFx; }, 1.0f));
     CharaPresentation::ShowAseFx(*c);
     EXPECT_EQ(ActiveIn("Ase"), 1);
-    ASSERT_TRUE(RunUntil([&] { return !c->aseFx; }, 3.0f));
+    ASSERT_TRUE(RunUntil([&] { return !c->Look().aseFx; }, 3.0f));
 
     // Neither idle nor moving: no drops.
     c->stateProperty.SetValue(CharaState::Down);
@@ -199,8 +199,8 @@ TEST_F(PresentationTest, AThrownCarrierThrowsItsFlagUpAndRoundAndItComesBackDown
     Character2* a = SpawnFighter({0, 0, 0});
     Character2* b = SpawnFighter({1, 0, 0});
     CharaPresentation::PrepareFlag(*b, 7);
-    ASSERT_TRUE(b->carriedFlag);
-    Flag* flag = b->carriedFlag->GetComponent<Flag>();
+    ASSERT_TRUE(b->Look().carriedFlag);
+    Flag* flag = b->Look().carriedFlag->GetComponent<Flag>();
     engine::Transform& mesh = flag->meshRenderer->GetTransform();
     const glm::vec3 base = mesh.LocalPosition();
     const glm::quat upright = mesh.LocalRotation();
@@ -221,7 +221,7 @@ TEST_F(PresentationTest, AThrownCarrierThrowsItsFlagUpAndRoundAndItComesBackDown
     Run(0.3f);
     EXPECT_NEAR(mesh.LocalPosition().y, base.y, 1e-3f) << "back down after the yoyo";
     EXPECT_NEAR(tilt(), 0.0f, 1e-4f) << "and upright";
-    EXPECT_TRUE(b->carriedFlag->ActiveSelf()) << "the carrier keeps its flag";
+    EXPECT_TRUE(b->Look().carriedFlag->ActiveSelf()) << "the carrier keeps its flag";
     PlayerDataStore::I().Flags.clear();
 }
 
@@ -246,14 +246,14 @@ TEST_F(PresentationTest, OnlyTheOwnCharactersThrowAtItsBestScoreSoFarTakesTheSho
         std::filesystem::remove(ScreenShotUtility::ScreenShotPath());
         Character2* a = SpawnFighter({0, 0, 0}, k.own);
         Character2* b = SpawnFighter({1, 0, 0});
-        a->bestScreenshotScore = k.best;
+        a->Look().bestScreenshotScore = k.best;
         a->HoldObject(b->GetTransform(), false);
         engine::LogCapture log;
         a->ThrowHoldingObject({1, 0, 0}, false);
         Run(1.0f);
         EXPECT_EQ(log.Contains("!! TakeShot"), k.shot);
         EXPECT_EQ(std::filesystem::exists(ScreenShotUtility::ScreenShotPath()), k.shot);
-        EXPECT_EQ(a->bestScreenshotScore, k.best);
+        EXPECT_EQ(a->Look().bestScreenshotScore, k.best);
         Remove(a);
         Remove(b);
     }

@@ -2,7 +2,7 @@
 // sender places its own item only from the call's echo.
 #include "tests/game/battle/match/MatchFixture.h"
 
-#include "TestPools.h"
+#include "tests/game/battle/TestPools.h"
 
 #include "game/battle/items/Kibidango.h"
 

@@ -1,6 +1,6 @@
 // Moving a character: taps and tree moves on its agent, steering inside a scrum, snapping to
 // the walkable mesh, the walk / run / idle binding and the hop.
-#include "BattleFixture.h"
+#include "tests/game/battle/BattleFixture.h"
 
 #include <cmath>
 #include <limits>
@@ -37,7 +37,7 @@ TEST_F(CharacterMovementTest, TapWalksWhileHoldingAndRunsOtherwise) {
     EXPECT_FALSE(TriggerSet(*c, "to walk"));
 
     c->ResetMoveTriggers();
-    c->holdingObject = partner;
+    c->SetHoldingObject(partner);
     c->SetNextMovePosition({-3, 0, 0}, 0.0f, true, false);
     EXPECT_TRUE(TriggerSet(*c, "to walk"));
     EXPECT_FALSE(TriggerSet(*c, "to run"));
@@ -225,7 +225,7 @@ TEST_F(CharacterMovementTest, HopHeightFollowsForceMassAndTime) {
 TEST_F(CharacterMovementTest, HopOfZeroUsesJumpForceAndLandsAtZero) {
     Character2* c = SpawnActive({0, 0, 0});
     const float v0 = engine::Time::FixedDeltaTime() * c->jumpForce / 0.01f;
-    const float peak = v0 * v0 / (2.0f * c->gravity);
+    const float peak = v0 * v0 / (2.0f * c->Gravity());
     c->Hop(0.0f);
     float highest = 0.0f;
     float lowest = 1.0f;
