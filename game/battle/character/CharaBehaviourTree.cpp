@@ -21,7 +21,7 @@ struct NamedQuery {
 };
 
 constexpr NamedQuery kConditions[] = {
-    {"isInit", &Character2::IsInit},
+    {"isInit", &Character2::isInit},
     {"IsIdling", &Character2::IsIdling},
     {"IsMoving", &Character2::IsMoving},
     {"IsMovable", &Character2::IsMovable},

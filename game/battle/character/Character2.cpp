@@ -239,7 +239,7 @@ engine::Task<> Character2::WaitAndActivate(engine::CancellationToken token, std:
                                            int flagId) {
     co_await engine::Wait::Until([this] {
         const Character2* own = UnitManager() ? UnitManager()->OwnChara() : nullptr;
-        return own && !own->IsInit();
+        return own && !own->isInit();
     });
     ActivateInternal(nicknameArg, flagId);
     SetIdleState();

@@ -111,7 +111,7 @@ public:
 
     // State queries.
     CharaState State() const { return stateProperty.Value(); }
-    bool IsInit() const { return State() == CharaState::Init; }
+    bool isInit() const { return State() == CharaState::Init; }
     bool IsIdling() const { return State() == CharaState::Idle; }
     bool IsMoving() const { return State() == CharaState::Move; }
     bool IsMovable() const { return IsIdling() || IsMoving(); }

@@ -60,13 +60,13 @@ Character2* Character2::FindCharaOfOwner(std::int32_t ownerId) const {
 }
 
 void Character2::OnTriggerEnter(engine::Collider& other) {
-    if (!inBattle_ || IsHolding() || IsScrumming() || IsInit()) {
+    if (!inBattle_ || IsHolding() || IsScrumming() || isInit()) {
         return;
     }
     engine::GameObject& object = other.GetGameObject();
     if (IThrowable* throwable = object.GetComponent<IThrowable>()) {
         Character2* chara = dynamic_cast<Character2*>(throwable);
-        if (chara && (chara->IsJumping() || chara->IsInit())) {
+        if (chara && (chara->IsJumping() || chara->isInit())) {
             return;
         }
         if (IsJumping()) {

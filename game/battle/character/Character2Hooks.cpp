@@ -28,7 +28,7 @@ void Character2::SearchTargetPoint() {
         const glm::vec3 here = GetTransform().Position();
         for (const Character2* unit : units->Units()) {
             if (!unit || unit == this || !unit->GetGameObject().ActiveInHierarchy() ||
-                unit->IsInit() || unit->IsLose()) {
+                unit->isInit() || unit->IsLose()) {
                 continue;
             }
             const glm::vec3 d = unit->GetTransform().Position() - here;

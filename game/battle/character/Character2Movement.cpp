@@ -57,7 +57,7 @@ void Character2::SetNextMovePosition(glm::vec3 position, float speed, bool lookA
         return;
     }
     if (IsOnline() && !fromRpc) {
-        if (!IsMine() || IsLose() || IsInit()) {
+        if (!IsMine() || IsLose() || isInit()) {
             return;
         }
         auto snapped = SnapToMesh(position);

@@ -136,7 +136,7 @@ void Character2::GetKibidango(std::int32_t itemId, bool fromRpc) {
     if (!poison) {
         ShowMunchFx();
     }
-    if (!IsInit() && !IsLose()) {
+    if (!isInit() && !IsLose()) {
         // One of the action sequences: a knock-back within the delay cancels the change.
         DelayAction(0.2f, [this, poison] { ApplyPickupStamina(poison); });
     }

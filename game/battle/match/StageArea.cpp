@@ -24,7 +24,7 @@ void StageArea::CheckRingOut(const std::function<std::vector<Character2*>()>& un
             return;
         }
         Character2* unit = now[i];
-        if (!unit || (online && unit != own) || !unit->IsActiveAndEnabled() || unit->IsInit() ||
+        if (!unit || (online && unit != own) || !unit->IsActiveAndEnabled() || unit->isInit() ||
             unit->IsLose()) {
             continue;
         }

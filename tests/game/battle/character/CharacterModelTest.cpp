@@ -16,7 +16,7 @@ TEST_F(CharacterModelTest, CreatedInABattleItWaitsInInitWithItsDefaultsSaved) {
     Character2* c = Spawn("Usagi", {2.0f, 0.7f, -1.0f});
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->Enabled());
-    EXPECT_TRUE(c->IsInit());
+    EXPECT_TRUE(c->isInit());
     EXPECT_EQ(c->UnitManager(), units);
     EXPECT_EQ(c->NextMovePos(), glm::vec3(2.0f, 0.0f, -1.0f));
     EXPECT_FALSE(c->avatar->ActiveSelf());
@@ -163,7 +163,7 @@ TEST_F(CharacterModelTest, ActivationWaitsForTheOwnCharacterToLeaveInit) {
     Step();
     cpu->Activate("", 0, false);
     Step(3);
-    EXPECT_TRUE(cpu->IsInit()) << "the own character is still in Init";
+    EXPECT_TRUE(cpu->isInit()) << "the own character is still in Init";
     own->ActivateInternal("", 0);
     own->SetIdleState();
     Step();

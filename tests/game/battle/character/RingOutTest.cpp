@@ -41,7 +41,7 @@ TEST_F(RingOutTest, UnitOutsideBeforeActivationLosesOnlyAfterIt) {
     Step();
     c->GetTransform().SetPosition({6, 0, 0});
     Judge(false);
-    EXPECT_TRUE(c->IsInit());
+    EXPECT_TRUE(c->isInit());
     c->SetIdleState();
     Judge(false);
     EXPECT_TRUE(c->IsLose());

@@ -52,7 +52,7 @@ TEST_F(BattleSceneRunTest, SixteenCpuCharactersWalkTheStageForAMinute) {
         }
     }
     for (std::size_t i = 0; i < cpus.size(); ++i) {
-        EXPECT_FALSE(cpus[i]->IsInit()) << i;
+        EXPECT_FALSE(cpus[i]->isInit()) << i;
         // Nothing breaks a grapple up yet, so a pair may hold still for the whole run.
         // A ring-out ends a character's bout where it fell.
         EXPECT_TRUE(travelled[i] > 1.0f || cpus[i]->IsScrumming() || cpus[i]->IsLose())
