@@ -158,7 +158,7 @@ TEST_F(WebKitWebViewTest, APageGoneWhileItsScriptsRunTakesThemWithIt) {
     for (int i = 0; i < 5; ++i) {
         view->EvaluateJavaScript("no_such_function()");
     }
-    view->GetGameObject().Destroy();
+    engine->DestroyImmediate(view->GetGameObject());  // before any reply can come back
     LogCapture log;
     Frame(30);
     EXPECT_FALSE(log.Contains("script failed")) << "a gone page's scripts end quietly";
