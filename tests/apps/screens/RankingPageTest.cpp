@@ -172,19 +172,6 @@ protected:
         return found[1];
     }
 
-    // Frames, paced in real time for the page's processes, until `done` or 20 seconds.
-    bool FramesUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            Frame();
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
-    }
-
     std::filesystem::path folder_;
 };
 

@@ -76,19 +76,6 @@ protected:
         return view;
     }
 
-    // Plays frames, paced in real time for the web processes, until `done` or 20 seconds.
-    bool FramesUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-
     PageServer pages_;
     WebKitWebViewBackend* page_ = nullptr;
     std::string skipped_;

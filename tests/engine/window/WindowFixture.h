@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace engine {
 
@@ -54,6 +57,20 @@ protected:
         for (int i = 0; i < count; ++i) {
             engine->Step(1.0f / 30.0f);
         }
+    }
+    // Frames paced in real time, for work outside the engine (a page's processes, a server),
+    // until `done` holds or `wait` passes. Returns whether `done` held.
+    bool FramesUntil(const std::function<bool()>& done,
+                     std::chrono::milliseconds wait = std::chrono::seconds(20)) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
     }
     // The colour drawn at a screen pixel in the last frame.
     static Color32 PixelAt(glm::vec2 screen) {
