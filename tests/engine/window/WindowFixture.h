@@ -19,10 +19,12 @@
 namespace engine {
 
 // Tests play no sound and keep off the desktop's session bus: without one, the bus library
-// would launch a bus daemon of its own for every test under a virtual display.
+// would launch a bus daemon of its own for every test under a virtual display, and GTK's
+// accessibility bridge (for the in-app pages) would have no bus to talk to.
 inline void UseTestDesktop() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    ::setenv("NO_AT_BRIDGE", "1", 1);
 }
 
 // A hidden window of the given size with its backend and a silent sound device, and an engine

@@ -74,27 +74,31 @@ TEST_F(WebviewManagerTest, PagesOpenOnTheSiteWithAnHourlyQueryAndTheRankingInThe
     const struct {
         LangType language;
         LocalDateTime time;
-        void (WebviewManager::*open)();
+        void (*open)(WebviewManager&);
         const char* url;
     } cases[] = {
         {LangType::Japanese, LocalDateTime::FromCivil(2020, 3, 5, 14, 59, 59),
-         &WebviewManager::LoadRanking, "https://site.example/ranking_ja.html?r=20030514"},
+         [](WebviewManager& m) { m.LoadRanking(); },
+         "https://site.example/ranking_ja.html?r=20030514"},
         {LangType::Japanese, LocalDateTime::FromCivil(2020, 3, 5, 15, 0),
-         &WebviewManager::LoadRanking, "https://site.example/ranking_ja.html?r=20030515"},
+         [](WebviewManager& m) { m.LoadRanking(); },
+         "https://site.example/ranking_ja.html?r=20030515"},
         {LangType::English, LocalDateTime::FromCivil(2009, 12, 31, 23, 30),
-         &WebviewManager::LoadRanking, "https://site.example/ranking_en.html?r=09123123"},
+         [](WebviewManager& m) { m.LoadRanking(); },
+         "https://site.example/ranking_en.html?r=09123123"},
         {LangType::English, LocalDateTime::FromCivil(2021, 1, 1, 0, 0),
-         &WebviewManager::LoadPrivacyPolicy, "https://site.example/privacy_policy.html?r=21010100"},
+         [](WebviewManager& m) { m.LoadPrivacyPolicy(); },
+         "https://site.example/privacy_policy.html?r=21010100"},
         {LangType::Japanese, LocalDateTime::FromCivil(2020, 2, 29, 9, 15),
-         &WebviewManager::LoadTermsAndConditions,
+         [](WebviewManager& m) { m.LoadTermsAndConditions(); },
          "https://site.example/terms_and_conditions.html?r=20022909"},
         {LangType::Japanese, LocalDateTime::FromCivil(2100, 7, 4, 12, 0),
-         &WebviewManager::LoadCredit, "https://site.example/credit.html?r=00070412"},
+         [](WebviewManager& m) { m.LoadCredit(); }, "https://site.example/credit.html?r=00070412"},
     };
     for (const auto& c : cases) {
         SetLanguage(c.language);
         now_ = c.time;
-        (manager_->*c.open)();
+        c.open(*manager_);
         EXPECT_EQ(Page().Calls(),
                   (std::vector<std::string>{"overview 1", std::string("load ") + c.url, "visible 1",
                                             "toolbar 0"}))
