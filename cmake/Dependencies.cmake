@@ -50,3 +50,9 @@ if(SDL2_FOUND)
   add_library(ringout::sdl2 ALIAS PkgConfig::SDL2)
 endif()
 find_package(OpenGL QUIET)
+
+# In-app web pages of the window build; without it pages open in the system browser.
+pkg_check_modules(WEBKIT IMPORTED_TARGET webkit2gtk-4.1 gdk-x11-3.0)
+if(WEBKIT_FOUND)
+  add_library(ringout::webkit ALIAS PkgConfig::WEBKIT)
+endif()

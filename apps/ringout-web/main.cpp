@@ -16,11 +16,18 @@
 
 namespace {
 
-std::filesystem::path DefaultCatalogue() {
+std::filesystem::path WebResources() {
     if (const char* resources = std::getenv("RINGOUT_RESOURCES_DIR")) {
-        return std::filesystem::path(resources) / "web" / "flags.json";
+        return std::filesystem::path(resources) / "web";
     }
-    return "resources/web/flags.json";
+    return "resources/web";
+}
+
+// The pages where the resources have them; a service without them still serves the API.
+std::filesystem::path DefaultPages() {
+    std::filesystem::path pages = WebResources() / "pages";
+    std::error_code error;
+    return std::filesystem::is_directory(pages, error) ? pages : std::filesystem::path();
 }
 
 }  // namespace
@@ -30,7 +37,8 @@ int main(int argc, char** argv) {
     spdlog::set_pattern("%H:%M:%S.%e %^%l%$ %v");
     using namespace services::web;
     ServiceConfig config;
-    config.flagCataloguePath = DefaultCatalogue();
+    config.flagCataloguePath = WebResources() / "flags.json";
+    config.pagesFolder = DefaultPages();
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
         if (!ParseCommandLine(args, config)) {
@@ -51,6 +59,9 @@ int main(int argc, char** argv) {
 
     try {
         WebService service(config);
+        if (config.pagesFolder.empty()) {
+            spdlog::warn("web: no pages folder (--pages); the in-app pages are not served");
+        }
         int port = service.Start();
         std::printf("ringout-web listening on %s port %d\n", config.bindAddress.c_str(), port);
         std::fflush(stdout);

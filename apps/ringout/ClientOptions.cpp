@@ -90,7 +90,7 @@ ClientOptions ParseClientOptions(const std::vector<std::string>& args) {
                     "--local-server-interface wants loopback or any, got '" + text + "'");
             }
             options.localServerOnAllInterfaces = text == "any";
-        } else if (arg == "--web-url" || arg == "--web-magic") {
+        } else if (arg == "--web-url" || arg == "--web-magic" || arg == "--web-site-url") {
             options.webArgs.push_back(arg);
             options.webArgs.push_back(value());
         } else {

@@ -18,7 +18,8 @@ struct ClientOptions {
     std::optional<std::uint16_t> serverPort;
     // The local server takes players from other machines too (else loopback only).
     bool localServerOnAllInterfaces = false;
-    // "--web-url" and "--web-magic" with their values, for the web settings' own reader.
+    // "--web-url", "--web-magic" and "--web-site-url" with their values, for the web settings'
+    // own reader.
     std::vector<std::string> webArgs;
 
     int windowWidth = 450;  // the window's size unless headless (portrait by default)
@@ -36,6 +37,7 @@ struct ClientOptions {
         "                           where the local server listens (default loopback)\n"
         "  --web-url URL            the web service (default: run one inside the client)\n"
         "  --web-magic VALUE        the value the client sends with players/auth\n"
+        "  --web-site-url URL       the site of the in-app pages (default: the web service)\n"
         "  --help                   show this text\n";
 };
 

@@ -21,9 +21,9 @@ WebViewBackend& WebView::Backend() {
                                      }
                                  }
                              },
-                             [self](const std::string& raw) {
+                             [self](const std::string& raw, const std::string& pageUrl) {
                                  if (WebView* view = self.Get()) {
-                                     view->DeliverMessage(raw);
+                                     view->DeliverMessage(raw, pageUrl);
                                  }
                              }});
     }
@@ -70,15 +70,20 @@ void WebView::Update() {
     }
     fadeTime_ += Time::UnscaledDeltaTime();
     const float u = std::min(1.0f, fadeTime_ / fadeLength_);
-    alpha_ = fadeFrom_ + ((shown_ ? 1.0f : 0.0f) - fadeFrom_) * u;
+    SetAlpha(fadeFrom_ + ((shown_ ? 1.0f : 0.0f) - fadeFrom_) * u);
     if (u >= 1.0f) {
         Finish();
     }
 }
 
+void WebView::SetAlpha(float alpha) {
+    alpha_ = alpha;
+    Backend().SetAlpha(alpha);
+}
+
 void WebView::Finish() {
     fading_ = false;
-    alpha_ = shown_ ? 1.0f : 0.0f;
+    SetAlpha(shown_ ? 1.0f : 0.0f);
     if (!shown_) {
         Backend().SetVisible(false);
     }
@@ -117,12 +122,13 @@ void WebView::RemoveListener(int id) {
     std::erase_if(messages_, [id](const auto& l) { return l.first == id; });
 }
 
-void WebView::DeliverMessage(const std::string& raw) {
+void WebView::DeliverMessage(const std::string& raw, const std::string& pageUrl) {
     auto message = ParseWebViewMessage(raw);
     if (!message) {
         Debug::LogWarning("Web page sent an unreadable message ({0} characters)", raw.size());
         return;
     }
+    message->pageUrl = pageUrl;
     auto listeners = messages_;  // a listener may remove itself or destroy the view
     for (auto& [id, fn] : listeners) {
         fn(*message);

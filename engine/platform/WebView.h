@@ -51,7 +51,8 @@ public:
 private:
     void StartTransition(bool show, bool fade, float duration, std::function<void()> finished);
     void Finish();
-    void DeliverMessage(const std::string& raw);
+    void DeliverMessage(const std::string& raw, const std::string& pageUrl);
+    void SetAlpha(float alpha);
 
     std::unique_ptr<WebViewBackend> backend_;
     std::string url_;
@@ -68,7 +69,7 @@ private:
     int nextListener_ = 1;
 };
 
-// Registers the service component types with the document loader ("WebView").
+// Registers the platform's component types with the document loader ("WebView").
 void RegisterServiceComponents();
 
 }  // namespace engine

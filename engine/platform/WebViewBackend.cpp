@@ -3,6 +3,8 @@
 #include "engine/core/Application.h"
 #include "engine/data/Log.h"
 
+#include <utility>
+
 namespace engine {
 namespace {
 
@@ -17,8 +19,14 @@ std::unique_ptr<WebViewBackend> WebViewBackend::Create() {
     if (const auto& factory = InstalledFactory()) {
         return factory();
     }
-    if (Application::IsHeadless()) {
-        return std::make_unique<RecordingWebViewBackend>();
+    return BrowserFallback(Application::IsHeadless() ? "headless"
+                                                     : "this build has no web view of its own");
+}
+
+std::unique_ptr<WebViewBackend> WebViewBackend::BrowserFallback(const std::string& why) {
+    static bool said = false;
+    if (!std::exchange(said, true)) {
+        Debug::LogWarning(kFallbackLine, why);
     }
     return std::make_unique<BrowserWebViewBackend>();
 }
@@ -29,6 +37,7 @@ void WebViewBackend::SetFactory(Factory factory) {
 
 void RecordingWebViewBackend::Load(const std::string& url) {
     loads_.push_back(url);
+    page_ = url;
     calls_.push_back("load " + url);
 }
 
@@ -53,14 +62,20 @@ void RecordingWebViewBackend::EvaluateScript(const std::string& script) {
 }
 
 void RecordingWebViewBackend::RaisePageFinished(int status) {
+    RaisePageFinishedAt(loads_.empty() ? std::string() : loads_.back(), status);
+}
+
+void RecordingWebViewBackend::RaisePageFinishedAt(const std::string& url, int status) {
+    page_ = url;
     if (events_.pageFinished) {
-        events_.pageFinished(status, loads_.empty() ? std::string() : loads_.back());
+        events_.pageFinished(status, url);
     }
 }
 
-void RecordingWebViewBackend::RaiseMessage(const std::string& rawMessage) {
+void RecordingWebViewBackend::RaiseMessage(const std::string& rawMessage,
+                                           const std::string& pageUrl) {
     if (events_.message) {
-        events_.message(rawMessage);
+        events_.message(rawMessage, pageUrl.empty() ? page_ : pageUrl);
     }
 }
 

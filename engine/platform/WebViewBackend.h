@@ -8,12 +8,13 @@
 namespace engine {
 
 // What shows one in-app web page. The WebView component drives it (fades and notices live
-// there); a backend reports pages that finished loading and messages that pages send.
+// there); a backend reports pages that finished loading and messages that pages send, each
+// with the address of the page it came from as the backend knows it.
 class WebViewBackend {
 public:
     struct Events {
         std::function<void(int status, const std::string& url)> pageFinished;
-        std::function<void(const std::string& rawMessage)> message;
+        std::function<void(const std::string& rawMessage, const std::string& pageUrl)> message;
     };
 
     virtual ~WebViewBackend() = default;
@@ -25,12 +26,20 @@ public:
     virtual void SetToolbarVisible(bool visible) = 0;
     virtual void SetOverviewMode(bool on) = 0;
     virtual void EvaluateScript(const std::string& script) = 0;
+    // 0 transparent .. 1 opaque, as a fade moves; a backend that can't fade ignores it.
+    virtual void SetAlpha(float) {}
 
-    // The installed way of making backends: recorders when headless, the system browser
-    // otherwise, unless replaced (a test or the window host).
+    // The installed way of making backends (the window host's, or a test's); without one,
+    // the system browser's.
     using Factory = std::function<std::unique_ptr<WebViewBackend>()>;
     static std::unique_ptr<WebViewBackend> Create();
     static void SetFactory(Factory factory);
+    // The system browser's backend for a run that can't show pages itself; the first time,
+    // one log line says why (kFallbackLine).
+    static std::unique_ptr<WebViewBackend> BrowserFallback(const std::string& why);
+
+    static constexpr const char* kFallbackLine =
+        "in-app web view unavailable ({0}); pages open in the system browser";
 
 protected:
     Events events_;
@@ -47,7 +56,10 @@ public:
     void EvaluateScript(const std::string& script) override;
 
     void RaisePageFinished(int status = 200);
-    void RaiseMessage(const std::string& rawMessage);
+    // From the page last loaded unless another address is given.
+    void RaiseMessage(const std::string& rawMessage, const std::string& pageUrl = {});
+    // Finishing a load of `url` as if the page had gone there by itself.
+    void RaisePageFinishedAt(const std::string& url, int status = 200);
 
     const std::vector<std::string>& Loads() const { return loads_; }
     const std::vector<std::string>& Scripts() const { return scripts_; }
@@ -64,6 +76,7 @@ private:
     bool visible_ = false;
     bool toolbar_ = false;
     bool overview_ = false;
+    std::string page_;  // the page messages come from
 };
 
 // The desktop has no in-app browser: showing a page opens its address in the system browser

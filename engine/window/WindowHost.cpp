@@ -10,6 +10,10 @@
 #include "engine/window/GlRenderBackend.h"
 #include "engine/window/SdlLifetime.h"
 #include "engine/window/SdlMixerDevice.h"
+#ifdef RINGOUT_HAS_WEBKIT
+#include "engine/platform/WebViewBackend.h"
+#include "engine/window/WebKitWebViews.h"
+#endif
 
 #include <SDL2/SDL.h>
 
@@ -115,6 +119,10 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
             Debug::LogWarning("{0}; playing silently", e.what());
         }
     }
+#ifdef RINGOUT_HAS_WEBKIT
+    host->webViews_ = std::make_unique<WebKitWebViews>(host->window_);
+    WebViewBackend::SetFactory([views = host->webViews_.get()] { return views->Create(); });
+#endif
     Application::SetHeadless(false);
     Debug::Log("window {0}x{1} open on {2}", Screen::Width(), Screen::Height(), host->driver_);
     return host;
@@ -122,6 +130,12 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
 
 WindowHost::~WindowHost() {
     Detach();
+#ifdef RINGOUT_HAS_WEBKIT
+    if (webViews_) {
+        WebViewBackend::SetFactory(nullptr);
+        webViews_.reset();
+    }
+#endif
     if (sound_) {
         Audio::SetDevice(nullptr);
     }
@@ -202,6 +216,11 @@ void WindowHost::PumpEvents() {
             Input::Enqueue(std::move(ev));
         }
     }
+#ifdef RINGOUT_HAS_WEBKIT
+    if (webViews_) {
+        webViews_->Pump();
+    }
+#endif
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@ class Engine;
 class FrameHook;
 class GlRenderBackend;
 class SdlMixerDevice;
+class WebKitWebViews;
 
 struct WindowOptions {
     // Portrait, with a phone's proportions (9:16), small enough for a desktop screen.
@@ -34,8 +35,10 @@ struct WindowOptions {
 
 // The window build's host: an SDL2 window with an OpenGL 3.3 core context whose render backend
 // and SDL2_mixer audio device it installs in place of the null ones, and whose events it feeds
-// to the UI's input queue once a frame. Closing it puts the null backend and device back and
-// the application back to headless.
+// to the UI's input queue once a frame. In a build with WebKitGTK it also makes the in-app web
+// pages (WebViewBackend's factory: WebKitWebViews over this window), whose GLib work it runs
+// with the events. Closing it puts the null backend and device back, the pages' factory away
+// and the application back to headless.
 class WindowHost {
 public:
     // None, after one log line saying why, when no display, window or GL 3.3 context can be
@@ -70,6 +73,9 @@ private:
     GlRenderBackend* backend_ = nullptr;  // owned by Graphics while installed
     SdlMixerDevice* sound_ = nullptr;     // owned by Audio while installed
     std::unique_ptr<FrameHook> hook_;
+#ifdef RINGOUT_HAS_WEBKIT
+    std::unique_ptr<WebKitWebViews> webViews_;
+#endif
     EventTranslator translator_;
     std::string driver_;
 };

@@ -127,6 +127,8 @@ public:
     void Configure(WebSettings settings);
     const std::string& BaseUrl() const { return session_->settings.baseUrl; }
     const std::string& Magic() const { return session_->settings.magic; }
+    // The game's web site, where the in-app pages are.
+    const std::string& SiteUrl() const { return session_->settings.Site(); }
     // The absolute address of a path; in file mode the file that stands for it.
     std::string BuildUrl(std::string_view path) const { return session_->BuildUrl(path); }
 

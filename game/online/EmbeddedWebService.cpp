@@ -61,7 +61,8 @@ void StoreMagic(const std::filesystem::path& file, const std::string& magic) {
 }  // namespace
 
 EmbeddedWebService::EmbeddedWebService(std::filesystem::path folder,
-                                       std::filesystem::path flagCatalogue, std::string magic)
+                                       std::filesystem::path flagCatalogue, std::string magic,
+                                       std::filesystem::path pagesFolder)
     : magic_(std::move(magic)) {
     std::filesystem::create_directories(folder);
     const auto settingsFile = folder / kSettingsFile;
@@ -77,6 +78,7 @@ EmbeddedWebService::EmbeddedWebService(std::filesystem::path folder,
     config.port = 0;
     config.magic = magic_;
     config.flagCataloguePath = std::move(flagCatalogue);
+    config.pagesFolder = std::move(pagesFolder);
     service_ = std::make_unique<services::web::WebService>(std::move(config));
     service_->Start();
 }
@@ -91,9 +93,10 @@ std::unique_ptr<EmbeddedWebService> ConfigureWebService(std::vector<std::string>
     WebSettings settings = WebSettings::Load(WebSettings::DefaultFile(), args);
     std::unique_ptr<EmbeddedWebService> embedded;
     if (settings.baseUrl.empty()) {
+        const auto resources = engine::Resources::Root() / "web";
         embedded = std::make_unique<EmbeddedWebService>(
-            engine::Application::PersistentDataPath() / "web",
-            engine::Resources::Root() / "web" / "flags.json", settings.magic);
+            engine::Application::PersistentDataPath() / "web", resources / "flags.json",
+            settings.magic, resources / "pages");
         settings.baseUrl = embedded->BaseUrl();
         settings.magic = embedded->Magic();
         engine::Debug::Log("web service: running the reference service at {0}", settings.baseUrl);

@@ -21,9 +21,10 @@ class EmbeddedWebService {
 public:
     static constexpr const char* kSettingsFile = "web-service.json";
 
-    // Starts the service; throws std::runtime_error (or the service's own error) when it can't.
+    // Starts the service, with the in-app pages from `pagesFolder` when one is given; throws
+    // std::runtime_error (or the service's own error) when it can't.
     EmbeddedWebService(std::filesystem::path folder, std::filesystem::path flagCatalogue,
-                       std::string magic = "");
+                       std::string magic = "", std::filesystem::path pagesFolder = {});
     ~EmbeddedWebService();
     EmbeddedWebService(const EmbeddedWebService&) = delete;
     EmbeddedWebService& operator=(const EmbeddedWebService&) = delete;
@@ -36,10 +37,11 @@ private:
     std::unique_ptr<services::web::WebService> service_;
 };
 
-// Settles where the client's web service is and configures ApiClient with it: the settings
-// file and the command line (their options are taken out of `args`), and when they give no
-// base address, the reference service started here with its data in the application's data
-// folder. The returned service (none when a base address was given) must outlive the run.
+// Settles where the client's web service and web site are and configures ApiClient with them:
+// the settings file and the command line (their options are taken out of `args`), and when
+// they give no base address, the reference service started here with its data in the
+// application's data folder, serving the in-app pages too. The returned service (none when a base
+// address was given) must outlive the run.
 std::unique_ptr<EmbeddedWebService> ConfigureWebService(std::vector<std::string>& args);
 // The same from the settings file alone.
 std::unique_ptr<EmbeddedWebService> ConfigureWebService();

@@ -42,6 +42,7 @@ WebSettings WebSettings::Load(const std::filesystem::path& file, std::vector<std
         }
         TakeString(doc.Value(), "baseUrl", file, settings.baseUrl);
         TakeString(doc.Value(), "magic", file, settings.magic);
+        TakeString(doc.Value(), "siteUrl", file, settings.siteUrl);
     } else if (!error.empty()) {
         throw std::runtime_error("settings file " + file.string() + ": " + error);
     }
@@ -49,9 +50,10 @@ WebSettings WebSettings::Load(const std::filesystem::path& file, std::vector<std
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
-        std::string* field = name == "--web-url"     ? &settings.baseUrl
-                             : name == "--web-magic" ? &settings.magic
-                                                     : nullptr;
+        std::string* field = name == "--web-url"        ? &settings.baseUrl
+                             : name == "--web-magic"    ? &settings.magic
+                             : name == "--web-site-url" ? &settings.siteUrl
+                                                        : nullptr;
         if (!field) {
             rest.push_back(name);
             continue;
@@ -62,8 +64,10 @@ WebSettings WebSettings::Load(const std::filesystem::path& file, std::vector<std
         *field = args[++i];
     }
     args = std::move(rest);
-    while (!settings.baseUrl.empty() && settings.baseUrl.back() == '/') {
-        settings.baseUrl.pop_back();
+    for (std::string* address : {&settings.baseUrl, &settings.siteUrl}) {
+        while (!address->empty() && address->back() == '/') {
+            address->pop_back();
+        }
     }
     return settings;
 }

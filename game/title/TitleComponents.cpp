@@ -4,9 +4,11 @@
 #include "game/core/CoreComponents.h"
 #include "game/title/Start2View.h"
 #include "game/title/StartEventReceiver.h"
+#include "game/title/WebviewManager.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/WebView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 
@@ -16,6 +18,7 @@ void RegisterTitleComponents() {
     using engine::ComponentRegistry;
     RegisterCoreComponents();
     RegisterBattleComponents();
+    engine::RegisterServiceComponents();
     ComponentRegistry::Register<StartEventReceiver>("StartEventReceiver")
         .Field("serverTcpPort", &StartEventReceiver::serverTcpPort)
         .Field("addressFamily", &StartEventReceiver::addressFamily)
@@ -28,6 +31,8 @@ void RegisterTitleComponents() {
         .Field("eventReceiver", &Start2View::eventReceiver)
         .Field("selectedModelName", &Start2View::selectedModelName)
         .Field("selectedMaterialNum", &Start2View::selectedMaterialNum);
+    ComponentRegistry::Register<WebviewManager>("WebviewManager")
+        .Field("webViewBase", &WebviewManager::webViewBase);
 }
 
 }  // namespace game

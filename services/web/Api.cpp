@@ -2,6 +2,7 @@
 
 #include "services/web/ApiError.h"
 #include "services/web/FormFields.h"
+#include "services/web/Pages.h"
 #include "services/web/Secrets.h"
 
 #include <spdlog/spdlog.h>
@@ -135,6 +136,13 @@ void Api::AddServiceHeaders(httplib::Response& response) const {
 
 void Api::Dispatch(const httplib::Request& request, httplib::Response& response) {
     auto it = routes_.find(request.path);
+    // The in-app pages: any GET that no API route takes.
+    if (it == routes_.end() && request.method == "GET") {
+        if (auto page = ServePage(config_.pagesFolder, request.path)) {
+            response.set_content(std::move(page->body), page->contentType);
+            return;
+        }
+    }
     try {
         if (it == routes_.end()) {
             throw ApiError(404, "no such path");

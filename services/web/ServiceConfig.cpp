@@ -56,6 +56,9 @@ void ServiceConfig::Validate() const {
     if (flagCataloguePath.empty()) {
         throw std::invalid_argument("flag catalogue path is empty");
     }
+    if (!pagesFolder.empty() && !std::filesystem::is_directory(pagesFolder)) {
+        throw std::invalid_argument("pages folder " + pagesFolder.string() + " is not a folder");
+    }
     if (maxScore < 0 || maxNicknameLength < 1 || threads < 1 || maxBodyBytes < 64 ||
         startingMoney < 0) {
         throw std::invalid_argument(
@@ -96,6 +99,7 @@ void LoadConfigFile(const std::filesystem::path& file, ServiceConfig& config) {
         };
         takePath("db", config.databasePath);
         takePath("flags", config.flagCataloguePath);
+        takePath("pages", config.pagesFolder);
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error("bad config file " + file.string() + ": " + e.what());
     }
@@ -134,6 +138,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, ServiceConfig& confi
             config.databasePath = value;
         } else if (name == "--flags") {
             config.flagCataloguePath = value;
+        } else if (name == "--pages") {
+            config.pagesFolder = value;
         } else if (name == "--magic") {
             config.magic = value;
         } else if (name == "--current-version") {
@@ -162,6 +168,7 @@ std::string CommandLineHelp() {
            "  --port N                 port (default 0: any free port, printed at start)\n"
            "  --db FILE                SQLite database (default ringout-web.sqlite3)\n"
            "  --flags FILE             flag catalogue (default resources/web/flags.json)\n"
+           "  --pages DIR              in-app web pages (default resources/web/pages)\n"
            "  --magic VALUE            the 32-character value genuine clients send (required)\n"
            "  --maintenance            answer every request with the maintenance header\n"
            "  --current-version V      newest client version, sent as CurVersion\n"

@@ -14,6 +14,8 @@ struct ServiceConfig {
     int port = 0;  // 0 picks a free port; the service reports the one it bound
     std::filesystem::path databasePath = "ringout-web.sqlite3";
     std::filesystem::path flagCataloguePath;
+    // The in-app web pages (resources/web/pages); empty serves none.
+    std::filesystem::path pagesFolder;
     // The 32 letters and digits that every genuine client sends with "players/auth".
     std::string magic;
     bool maintenance = false;
@@ -38,7 +40,7 @@ struct ServiceConfig {
 };
 
 // Reads a JSON object whose members are named like the fields above ("bind", "port", "db",
-// "flags", "magic", "maintenance", "currentVersion", "storeUrlIos", "storeUrlAndroid",
+// "flags", "pages", "magic", "maintenance", "currentVersion", "storeUrlIos", "storeUrlAndroid",
 // "startingMoney", "maxScore", "maxNicknameLength", "maxBodyBytes", "threads",
 // "logRequests"); members it lacks keep their value. Throws std::runtime_error on a file it
 // can't read or a member of the wrong type.

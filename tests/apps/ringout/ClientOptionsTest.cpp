@@ -42,6 +42,8 @@ TEST(ClientOptionsTest, ChoosesTheGameServerAndLeavesTheWebOptionsForTheirReader
         {"--web-url", "http://127.0.0.1:8080", "--headless", "--web-magic", "m"});
     EXPECT_EQ(web.webArgs,
               (std::vector<std::string>{"--web-url", "http://127.0.0.1:8080", "--web-magic", "m"}));
+    EXPECT_EQ(ParseClientOptions({"--web-site-url", "https://site.example"}).webArgs,
+              (std::vector<std::string>{"--web-site-url", "https://site.example"}));
 }
 
 TEST(ClientOptionsTest, RefusesWhatItCannotRead) {

@@ -37,11 +37,13 @@ protected:
     void SetUp() override {
         Application::SetHeadless(true);
         RegisterServiceComponents();
-        WebViewBackend::SetFactory(nullptr);
+        WebViewBackend::SetFactory([] { return std::make_unique<RecordingWebViewBackend>(); });
         view_ = GameObject::Create("WebView")->AddComponent<WebView>();
         recorder_ = dynamic_cast<RecordingWebViewBackend*>(&view_->Backend());
         ASSERT_NE(recorder_, nullptr);
     }
+
+    void TearDown() override { WebViewBackend::SetFactory(nullptr); }
 
     void Run(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 0.05f) {
@@ -99,10 +101,13 @@ TEST_F(WebViewTest, PageNoticesReachListenersAndBadMessagesAreDropped) {
     view_->OnPageFinished([&](int status, const std::string& url) {
         seen.push_back("finished " + std::to_string(status) + " " + url);
     });
-    const int id = view_->OnMessageReceived(
-        [&](const WebViewMessage& m) { seen.push_back("message " + m.path); });
+    const int id = view_->OnMessageReceived([&](const WebViewMessage& m) {
+        seen.push_back("message " + m.path + " from " + m.pageUrl);
+    });
     view_->Load("https://site.example/ranking_ja.html");
     recorder_->RaisePageFinished();
+    recorder_->RaiseMessage("game://close");
+    recorder_->RaisePageFinishedAt("https://elsewhere.example/", 404);
     recorder_->RaiseMessage("game://close");
     LogCapture log;
     Debug::SetConsoleEnabled(false);
@@ -111,8 +116,11 @@ TEST_F(WebViewTest, PageNoticesReachListenersAndBadMessagesAreDropped) {
     EXPECT_TRUE(log.Contains("unreadable message"));
     view_->RemoveListener(id);
     recorder_->RaiseMessage("game://close");
-    EXPECT_EQ(seen, (std::vector<std::string>{"finished 200 https://site.example/ranking_ja.html",
-                                              "message close"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"finished 200 https://site.example/ranking_ja.html",
+                                        "message close from https://site.example/ranking_ja.html",
+                                        "finished 404 https://elsewhere.example/",
+                                        "message close from https://elsewhere.example/"}));
 
     view_->GetGameObject().Destroy();
     engine_.Step(0.05f);
@@ -125,6 +133,20 @@ TEST_F(WebViewTest, ACopyOfATemplateGetsAPageOfItsOwn) {
     EXPECT_NE(&other->Backend(), &view_->Backend());
     other->Load("https://site.example/terms_and_conditions.html");
     EXPECT_TRUE(recorder_->Loads().empty());
+}
+
+TEST(BrowserWebViewTest, WithoutABackendOfItsOwnTheRunOpensPagesInTheSystemBrowserAndSaysSo) {
+    Engine engine;
+    Application::SetHeadless(true);
+    WebViewBackend::SetFactory(nullptr);
+    LogCapture log;
+    auto* first = GameObject::Create("WebView")->AddComponent<WebView>();
+    auto* second = GameObject::Create("WebView")->AddComponent<WebView>();
+    EXPECT_NE(dynamic_cast<BrowserWebViewBackend*>(&first->Backend()), nullptr);
+    EXPECT_NE(dynamic_cast<BrowserWebViewBackend*>(&second->Backend()), nullptr);
+    // Said once for the process: this is the only test of the file that asks for the default.
+    EXPECT_EQ(log.Count("in-app web view unavailable (headless); pages open in the system browser"),
+              1u);
 }
 
 TEST(BrowserWebViewTest, ShowingAPageOpensItInTheSystemBrowserOnce) {

@@ -10,16 +10,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace engine {
 
 // Tests play no sound and keep off the desktop's session bus: without one, the bus library
-// would launch a bus daemon of its own for every test under a virtual display.
+// would launch a bus daemon of its own for every test under a virtual display, and GTK's
+// accessibility bridge (for the in-app pages) would have no bus to talk to.
 inline void UseTestDesktop() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    ::setenv("NO_AT_BRIDGE", "1", 1);
 }
 
 // A hidden window of the given size with its backend and a silent sound device, and an engine
@@ -54,6 +59,20 @@ protected:
         for (int i = 0; i < count; ++i) {
             engine->Step(1.0f / 30.0f);
         }
+    }
+    // Frames paced in real time, for work outside the engine (a page's processes, a server),
+    // until `done` holds or `wait` passes. Returns whether `done` held.
+    bool FramesUntil(const std::function<bool()>& done,
+                     std::chrono::milliseconds wait = std::chrono::seconds(20)) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
     }
     // The colour drawn at a screen pixel in the last frame.
     static Color32 PixelAt(glm::vec2 screen) {

@@ -97,6 +97,30 @@ TEST_F(WebSettingsTest, AGivenBaseAddressRunsNoServiceHere) {
     EXPECT_TRUE(args.empty());
 }
 
+TEST_F(WebSettingsTest, TheWebSiteIsASettingOfItsOwnAndOtherwiseTheServiceItself) {
+    auto file =
+        Write(R"({"baseUrl": "https://api.example.test", "siteUrl": "https://www.example.test/"})");
+    std::vector<std::string> none;
+    WebSettings fromFile = WebSettings::Load(file, none);
+    EXPECT_EQ(fromFile.siteUrl, "https://www.example.test");
+    EXPECT_EQ(fromFile.Site(), "https://www.example.test");
+    std::vector<std::string> args{"--web-site-url", "https://pages.example.test//"};
+    EXPECT_EQ(WebSettings::Load(file, args).Site(), "https://pages.example.test");
+    EXPECT_TRUE(args.empty());
+    EXPECT_EQ((WebSettings{"https://api.example.test", "m"}).Site(), "https://api.example.test");
+
+    // The service run here serves the pages on its own address.
+    std::vector<std::string> embeddedArgs;
+    auto embedded = ConfigureWebService(embeddedArgs);
+    ASSERT_NE(embedded, nullptr);
+    EXPECT_EQ(ApiClient::I().SiteUrl(), ApiClient::I().BaseUrl());
+    httplib::Client site(ApiClient::I().SiteUrl());
+    auto credit = site.Get("/credit.html?r=20030514");
+    ASSERT_TRUE(credit);
+    EXPECT_EQ(credit->status, 200);
+    EXPECT_NE(credit->body.find("data-close"), std::string::npos);
+}
+
 TEST_F(WebSettingsTest, TwoInstallationsMakeDifferentMagicValues) {
     EmbeddedWebService a(folder_ / "a", RINGOUT_FLAG_CATALOGUE);
     EmbeddedWebService b(folder_ / "b", RINGOUT_FLAG_CATALOGUE);
