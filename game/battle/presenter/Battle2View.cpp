@@ -263,6 +263,10 @@ void Battle2View::ShowRankupFx(int rank) {
     if (object.ActiveSelf()) {
         return;
     }
+    // The number shows once it carries this rank, not the last one's for the first moments.
+    if (engine::Image* number = rankNumImage.Get()) {
+        number->SetEnabled(false);
+    }
     object.SetActive(true);
     PlayRankUp(rank, RoutineToken()).Forget();
 }
@@ -274,6 +278,7 @@ engine::Task<> Battle2View::PlayRankUp(int rank, engine::CancellationToken token
     }
     if (engine::Image* number = rankNumImage.Get()) {
         number->sprite = RankPicture(BattleLook::Current().rankNumImages, rank);
+        number->SetEnabled(true);
         engine::GameObject& object = number->GetGameObject();
         const glm::vec3 scale = object.GetTransform().LocalScale();
         auto seq = engine::Tweens::NewSequence();

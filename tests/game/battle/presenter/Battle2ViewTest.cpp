@@ -143,7 +143,9 @@ TEST_F(Battle2ViewTest, TheRankUpShowsItsNumberAndHidesWhenItsClipEndsSoALaterOn
     view->ShowRankupFx(15);
     EXPECT_TRUE(RankupObject().ActiveSelf());
     EXPECT_TRUE(view->IsPlayingRankUpFx()) << "the clip starts with its object";
+    EXPECT_FALSE(view->rankNumImage->Enabled()) << "no number before it carries the rank";
     Run(0.7f);
+    EXPECT_TRUE(view->rankNumImage->Enabled());
     EXPECT_EQ(view->rankNumImage->sprite, Number(15));
     EXPECT_GT(view->rankNumImage->GetTransform().LocalScale().x, 1.2f) << "the number swells";
     view->ShowRankupFx(12);  // still showing: not shown
