@@ -109,6 +109,8 @@ public:
     LegacyAnimation& Runtime() { return animation_; }
     bool Play(std::string_view name) { return animation_.Play(name); }
     bool IsPlaying() const { return animation_.IsPlaying(); }
+    bool IsPlaying(std::string_view name) const { return animation_.IsPlaying(name); }
+    void Stop() { animation_.Stop(); }
 
 private:
     LegacyAnimation animation_;

@@ -1,6 +1,7 @@
 #include "game/battle/character/CharaBehaviourTree.h"
 
 #include "game/battle/character/Character2.h"
+#include "game/battle/character/CheckVector3.h"
 
 #include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
@@ -53,6 +54,9 @@ engine::BehaviorRegistry CharaBehaviourTree::MakeRegistry(Character2& chara) {
         registry.RegisterCondition(
             c.name, [&chara, q = c.query](engine::LeafContext&) { return (chara.*q)(); });
     }
+    registry.RegisterCondition(CheckVector3::kConditionName, [](engine::LeafContext& leaf) {
+        return CheckVector3::FromArgs(leaf.args).OnUpdate(leaf.blackboard);
+    });
     for (const char* name : kActions) {
         registry.RegisterAction(name, [&chara, action = std::string(name)](engine::LeafContext&) {
             chara.SetInvokeMethodName(action);

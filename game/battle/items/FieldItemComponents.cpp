@@ -1,9 +1,11 @@
 #include "game/battle/items/FieldItemComponents.h"
 
+#include "game/battle/items/BallDemo.h"
 #include "game/battle/items/Kibidango.h"
 #include "game/battle/items/Zabuton.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/Colliders.h"
 
 namespace game {
 
@@ -19,6 +21,9 @@ void RegisterFieldItemComponents() {
         .Field("moveSpeed", &Zabuton::moveSpeed)
         .Field("rotateSpeed", &Zabuton::rotateSpeed)
         .Field("hitRadius", &Zabuton::hitRadius);
+    ComponentRegistry::Register<BallDemo>("BallDemo")
+        .Field("rigidbody", &BallDemo::rigidbody)
+        .Field("collider", &BallDemo::collider);
 }
 
 }  // namespace game

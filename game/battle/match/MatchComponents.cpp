@@ -9,6 +9,7 @@
 
 #include "game/core/ObjectReferences.h"
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -49,7 +50,11 @@ void RegisterMatchComponents() {
         .Field("win", &Battle2View::win)
         .Field("waitingOthers", &Battle2View::waitingOthers)
         .Field("rankupAnimation", &Battle2View::rankupAnimation)
+        .Field("rankNumImage", &Battle2View::rankNumImage)
+        .Field("rankIconImage", &Battle2View::rankIconImage)
         .Field("scoreNumLabel", &Battle2View::scoreNumLabel)
+        .Field("rankFlashImage", &Battle2View::rankFlashImage)
+        .Field("scoreFlashImage", &Battle2View::scoreFlashImage)
         .Field("buttonToTitle", &Battle2View::buttonToTitle)
         .Field("confirmExitRefs", &Battle2View::confirmExitRefs);
     RegisterFieldItemComponents();

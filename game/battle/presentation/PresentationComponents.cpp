@@ -1,13 +1,24 @@
 #include "game/battle/presentation/PresentationComponents.h"
 
+#include "game/battle/presentation/ApplyWorldRotationOffset.h"
+#include "game/battle/presentation/AseFx.h"
 #include "game/battle/presentation/CameraController.h"
 #include "game/battle/presentation/Emotion.h"
 #include "game/battle/presentation/Flag.h"
 #include "game/battle/presentation/FlagItemUIContent.h"
+#include "game/battle/presentation/MoveGauge.h"
 #include "game/battle/presentation/NicknameManager.h"
+#include "game/battle/presentation/ResultLog.h"
 #include "game/battle/presentation/StageScorePointsManager.h"
+#include "game/battle/presentation/TapFx.h"
+#include "game/core/ObjectReferences.h"
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/Colliders.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/SpriteRenderer.h"
 
 namespace game {
 
@@ -62,6 +73,32 @@ void RegisterPresentationComponents() {
         .Field("purchaseInactiveColor", &FlagItemUIContent::purchaseInactiveColor)
         .Field("purchaseActiveBg", &FlagItemUIContent::purchaseActiveBg)
         .Field("purchaseInactiveBg", &FlagItemUIContent::purchaseInactiveBg);
+    ComponentRegistry::Register<AseFx>("AseFx")
+        .Field("image", &AseFx::image)
+        .Field("activeTime", &AseFx::activeTime)
+        .Field("deactiveTime", &AseFx::deactiveTime);
+    ComponentRegistry::Register<TapFx>("TapFx")
+        .Field("image", &TapFx::image)
+        .Field("scale", &TapFx::scale)
+        .Field("time", &TapFx::time);
+    ComponentRegistry::Register<MoveGauge>("MoveGauge")
+        .Field("gaugeSlider", &MoveGauge::gaugeSlider)
+        .Field("fillArea", &MoveGauge::fillArea)
+        .Field("animation", &MoveGauge::animation)
+        .Field("greenColor", &MoveGauge::greenColor)
+        .Field("yellowColor", &MoveGauge::yellowColor)
+        .Field("redColor", &MoveGauge::redColor)
+        .Field("flashImage", &MoveGauge::flashImage);
+    ComponentRegistry::Register<ResultLog>("ResultLog")
+        .Field("scrollContent", &ResultLog::scrollContent)
+        .Field("resultRowBase", &ResultLog::resultRowBase)
+        .Field("winMark", &ResultLog::winMark)
+        .Field("loseMark", &ResultLog::loseMark)
+        .Field("ownColor", &ResultLog::ownColor)
+        .Field("othersColor", &ResultLog::othersColor);
+    ComponentRegistry::Register<ApplyWorldRotationOffset>("ApplyWorldRotationOffset")
+        .Field("worldRotationOffset", &ApplyWorldRotationOffset::worldRotationOffset)
+        .Field("baseLocalRotation", &ApplyWorldRotationOffset::baseLocalRotation);
 }
 
 }  // namespace game

@@ -1,11 +1,15 @@
 #include "game/battle/presenter/Battle2View.h"
 
 #include "game/battle/match/BattleEventReceiver.h"
+#include "game/battle/presentation/BattleLook.h"
+#include "game/battle/presentation/ImageFlash.h"
+#include "game/battle/presentation/LinkedTweens.h"
 #include "game/battle/presenter/BattlePresenter.h"
 #include "game/core/ObjectReferences.h"
 #include "game/core/PoolManager.h"
 #include "game/online/GamePlayerStatus.h"
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/async/Wait.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
@@ -33,8 +37,9 @@ void Battle2View::Awake() {
             eventReceiver = engine->FindFirstObjectOfType<BattleEventReceiver>();
         }
     }
+    engine::GameObject* rankup = rankupAnimation ? &rankupAnimation->GetGameObject() : nullptr;
     for (engine::GameObject* hidden :
-         {battleStart.Get(), lose.Get(), win.Get(), waitingOthers.Get(), rankupAnimation.Get()}) {
+         {battleStart.Get(), lose.Get(), win.Get(), waitingOthers.Get(), rankup}) {
         if (hidden) {
             hidden->SetActive(false);
         }
@@ -191,13 +196,123 @@ engine::Task<> Battle2View::PlayResult(ResultKind kind, engine::CancellationToke
     }
 }
 
-void Battle2View::ChangeRankIcon(int rank, bool) {
-    shownRank = rank;
+namespace {
+
+// The picture of a rank in a table read at rank - 1; none off the table.
+std::string RankPicture(const std::vector<std::string>& table, int rank) {
+    const int index = rank - 1;
+    return index >= 0 && index < static_cast<int>(table.size())
+               ? table[static_cast<std::size_t>(index)]
+               : std::string();
 }
 
-void Battle2View::ShowRankupFx(int) {
-    if (rankupAnimation && !rankupAnimation->ActiveSelf()) {
-        rankupAnimation->SetActive(true);
+}  // namespace
+
+void Battle2View::ChangeRankIcon(int rank, bool flash) {
+    shownRank = rank;
+    if (rankIconSeq) {
+        return;
+    }
+    engine::Image* icon = rankIconImage.Get();
+    if (!icon) {
+        return;
+    }
+    engine::GameObject& object = icon->GetGameObject();
+    const float x = object.GetTransform().LocalPosition().x;
+    const glm::vec3 scale = object.GetTransform().LocalScale();
+    const glm::vec4 colour = icon->color;
+    glm::vec4 clear = colour;
+    clear.w = 0.0f;
+
+    auto seq = engine::Tweens::NewSequence();
+    seq->Append(LinkedTweens::LocalX(object, x + kRankIconShift, kRankIconOutSeconds,
+                                     engine::Ease::OutCubic));
+    seq->Join(LinkedTweens::LocalScale(object, scale * kRankIconOutScale, kRankIconOutSeconds,
+                                       engine::Ease::OutCirc));
+    seq->Join(LinkedTweens::Color(*icon, clear, kRankIconOutSeconds, engine::Ease::Linear));
+    seq->AppendInterval(kRankIconPauseSeconds);
+    seq->AppendCallback([this] { ApplyRankIcon(); });
+    seq->Append(LinkedTweens::LocalX(object, x, kRankIconBackSeconds, engine::Ease::OutCubic));
+    seq->Join(LinkedTweens::LocalScale(object, scale, kRankIconBackSeconds, engine::Ease::OutCirc));
+    seq->Join(LinkedTweens::Color(*icon, colour, kRankIconBackSeconds, engine::Ease::Linear));
+    seq->OnComplete([this] { FinishRankIcon(); });
+    const engine::Ref<Battle2View> self(this);
+    seq->SetLink([self] { return static_cast<bool>(self); });
+    rankIconSeq = seq;
+    if (flash) {
+        FlashRankLabel();
+    }
+}
+
+void Battle2View::ApplyRankIcon() {
+    if (engine::Image* icon = rankIconImage.Get()) {
+        icon->sprite = RankPicture(BattleLook::Current().rankIconImages, shownRank);
+    }
+}
+
+void Battle2View::FinishRankIcon() {
+    ApplyRankIcon();
+    rankIconSeq = nullptr;
+}
+
+void Battle2View::ShowRankupFx(int rank) {
+    if (!rankupAnimation) {
+        return;
+    }
+    engine::GameObject& object = rankupAnimation->GetGameObject();
+    if (object.ActiveSelf()) {
+        return;
+    }
+    // The number shows once it carries this rank, not the last one's for the first moments.
+    if (engine::Image* number = rankNumImage.Get()) {
+        number->SetEnabled(false);
+    }
+    object.SetActive(true);
+    PlayRankUp(rank, RoutineToken()).Forget();
+}
+
+engine::Task<> Battle2View::PlayRankUp(int rank, engine::CancellationToken token) {
+    co_await engine::Wait::Seconds(kRankupNumberDelay);
+    if (token.IsCancellationRequested()) {
+        co_return;
+    }
+    if (engine::Image* number = rankNumImage.Get()) {
+        number->sprite = RankPicture(BattleLook::Current().rankNumImages, rank);
+        number->SetEnabled(true);
+        engine::GameObject& object = number->GetGameObject();
+        const glm::vec3 scale = object.GetTransform().LocalScale();
+        auto seq = engine::Tweens::NewSequence();
+        seq->Append(LinkedTweens::LocalScale(object, scale * kRankupNumberScale,
+                                             kRankupNumberStepSeconds, engine::Ease::OutElastic));
+        seq->AppendInterval(kRankupNumberStepSeconds);
+        seq->Append(LinkedTweens::LocalScale(object, scale, kRankupNumberStepSeconds,
+                                             engine::Ease::OutBounce));
+        const engine::Ref<engine::GameObject> ref(&object);
+        seq->SetLink([ref] { return static_cast<bool>(ref); });
+    }
+    co_await engine::Wait::While([this] { return IsPlayingRankUpFx(); });
+    if (token.IsCancellationRequested()) {
+        co_return;
+    }
+    if (rankupAnimation) {
+        rankupAnimation->GetGameObject().SetActive(false);
+    }
+}
+
+bool Battle2View::IsPlayingRankUpFx() const {
+    const engine::LegacyAnimationComponent* animation = rankupAnimation.Get();
+    return animation && animation->IsPlaying(kRankupClip);
+}
+
+void Battle2View::FlashScoreLabel() {
+    if (engine::Image* flash = scoreFlashImage.Get()) {
+        ImageFlash::FlashImage(*flash, scoreFlashSeq);
+    }
+}
+
+void Battle2View::FlashRankLabel() {
+    if (engine::Image* flash = rankFlashImage.Get()) {
+        ImageFlash::FlashImage(*flash, rankFlashSeq);
     }
 }
 

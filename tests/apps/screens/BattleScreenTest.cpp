@@ -232,6 +232,56 @@ TEST_F(BattleScreenTest, TheOwnCharacterStaysInViewWhileTheCameraFollowsIt) {
     }
 }
 
+// The battle camera frames the whole ring, its edge included, in the default portrait window
+// and in landscape, with the own character at the centre (the camera follows it from there).
+TEST_F(BattleScreenTest, TheWholeRingIsInTheShotInPortraitAndLandscape) {
+    for (const glm::ivec2 size : {glm::ivec2(450, 800), glm::ivec2(800, 450)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        if (!OpenBattle(size.x, size.y)) {
+            return;
+        }
+        Frame(1);
+        Character2* own = registry->OwnChara();
+        ASSERT_NE(own, nullptr);
+        for (Character2* c : registry->Units()) {
+            if (c != own) {
+                c->GetGameObject().SetActive(false);
+            }
+        }
+        own->behaviourTree->SetEnabled(false);
+        own->navMeshAgent->Warp({0.0f, 0.0f, 0.0f});
+        own->navMeshAgent->SetDestination({0.0f, 0.0f, 0.0f});
+        Frame(60);
+        auto shot =
+            Shot("battle-ring-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+        ASSERT_TRUE(shot);
+        GameObject* edge = Object("Stage", "RingBorder");
+        ASSERT_NE(edge, nullptr);
+        const float radius = edge->GetTransform().LossyScale().x * 0.5f;
+        const std::vector<glm::vec3> standing = Standing();
+        // Just inside the edge's outer rim, all the way round.
+        const float margin = 4.0f;
+        int drawn = 0;
+        for (int a = 0; a < 24; ++a) {
+            const float angle = static_cast<float>(a) * 6.2831853f / 24.0f;
+            const glm::vec3 point =
+                (radius - 0.12f) * glm::vec3(std::cos(angle), 0.0f, std::sin(angle));
+            const glm::vec3 p = camera->WorldToScreenPoint(point);
+            EXPECT_TRUE(p.x > margin && p.x < static_cast<float>(size.x) - margin && p.y > margin &&
+                        p.y < static_cast<float>(size.y) - margin)
+                << "edge at " << a * 15 << " degrees drawn at " << p.x << " " << p.y;
+            if (Clear(point, standing)) {
+                EXPECT_TRUE(Shaded(At(*shot, point), MaterialColour(*edge))) << a * 15;
+                ++drawn;
+            }
+        }
+        EXPECT_GT(drawn, 12);
+        host->Detach();
+        host.reset();
+        engine.reset();
+    }
+}
+
 // Every shape of the battle's templates names a mesh and a material that exist: a wrong path
 // would only leave a hole in the picture.
 TEST(TemplateLookTest, EveryShapeOfTheBattleTemplatesHasItsMeshAndMaterial) {

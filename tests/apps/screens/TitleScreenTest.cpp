@@ -1,13 +1,21 @@
-// The title as the client draws it once its start-up has talked to the web service.
+// The title as the client draws it once its start-up has talked to the web service, and as it
+// sounds through the window build's mixer device.
 #include "ScreenChecks.h"
 
 #include "tests/engine/window/WindowFixture.h"
 #include "tests/game/title/TitleFixture.h"
 
+#include "game/core/Game.h"
+#include "game/core/SoundManager.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/window/SdlMixerDevice.h"
 #include "engine/window/WindowHost.h"
 
 namespace game::testing {
@@ -82,6 +90,42 @@ TEST_F(TitleScreenTest, TheStartButtonNicknameFieldAndBackdropShowInTheirColours
         lit += (c.r > 230 && c.g > 230 && c.b > 230) ? 1 : 0;
     }
     EXPECT_GT(lit, 10) << "white text across the button's middle";
+}
+
+// The title scene's own sound manager starts its music, and the start button its effect, on
+// channels of the SDL mixer (a silent dummy driver under test).
+TEST_F(TitleScreenTest, TheTitleMusicAndTheStartEffectPlayThroughTheMixer) {
+    if (!OpenWindow(450, 800)) {
+        GTEST_SKIP() << "no display for a window (run under xvfb-run)";
+    }
+    auto* mixer = dynamic_cast<engine::SdlMixerDevice*>(&engine::Audio::Device());
+    if (!mixer) {
+        GTEST_SKIP() << "no sound device for the mixer";
+    }
+    StartWeb();
+    ASSERT_TRUE(OpenTitleAndWaitForStartup());
+    engine::AudioSource* music = SoundManager::BgmSource();
+    ASSERT_NE(music, nullptr) << "the title holds a sound manager";
+    ASSERT_TRUE(music->clip);
+    EXPECT_EQ(music->clip->Name(), "bgm_title");
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_TRUE(music->loop);
+    EXPECT_GE(mixer->Channel(music->Voice()), 0) << "on a channel of the mixer";
+    EXPECT_GT(mixer->ChannelVolume(music->Voice()), 0) << "audible at the saved volume";
+
+    const bool online = Game::isOnline;
+    Game::isOnline = false;
+    ASSERT_TRUE(View()->startButton->Click());
+    Frames(1);
+    Game::isOnline = online;
+    engine::AudioSource* effect = nullptr;
+    for (engine::AudioSource* source : SoundManager::SeSources()) {
+        if (source->IsPlaying() && source->clip && source->clip->Name() == "ifx_game_start") {
+            effect = source;
+        }
+    }
+    ASSERT_NE(effect, nullptr) << "the start effect plays";
+    EXPECT_GE(mixer->Channel(effect->Voice()), 0);
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
-// The battle screen as the scene ships it: the cover and the start banner, and the result
-// panel's order of appearance with the money the score pays.
+// The battle screen as the scene ships it: the cover and the start banner, the result panel's
+// order of appearance with the money the score pays, the rank icon's change, the rank-up and
+// the flashes.
 #include "tests/game/battle/BattleFixture.h"
 
+#include "game/battle/presentation/BattleLook.h"
 #include "game/battle/presenter/Battle2View.h"
 #include "game/core/ObjectReferences.h"
+#include "game/core/PoolManager.h"
 #include "game/online/GamePlayerStatus.h"
+
+#include "engine/anim/AnimComponents.h"
+#include "engine/render/Camera.h"
 
 #include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
@@ -40,6 +46,13 @@ protected:
         engine::UiSystem::Reset();
     }
     bool Shown(const char* part) { return parts->Take(part)->ActiveSelf(); }
+    static const std::string& Icon(int rank) {
+        return BattleLook::Current().rankIconImages.at(static_cast<std::size_t>(rank - 1));
+    }
+    static const std::string& Number(int rank) {
+        return BattleLook::Current().rankNumImages.at(static_cast<std::size_t>(rank - 1));
+    }
+    engine::GameObject& RankupObject() { return view->rankupAnimation->GetGameObject(); }
 
     Battle2View* view = nullptr;
     ObjectReferences* parts = nullptr;
@@ -94,6 +107,111 @@ TEST_F(Battle2ViewTest, TheResultPanelShowsItsPartsInTurnWithTheMoneyOfTheScore)
         Run(0.3f);
         EXPECT_TRUE(view->buttonToTitle->GetGameObject().ActiveSelf()) << "about 1.9 s after";
     }
+}
+
+TEST_F(Battle2ViewTest, ASecondRankChangeDuringTheIconAnimationRetargetsItInsteadOfStartingAnother) {
+    engine::Image& icon = *view->rankIconImage;
+    const glm::vec3 place = icon.GetTransform().LocalPosition();
+    const glm::vec3 scale = icon.GetTransform().LocalScale();
+    const glm::vec4 colour = icon.color;
+    // A second change before the middle is shown at the middle; one after it, at the end.
+    for (const double second : {0.15, 0.6}) {
+        SCOPED_TRACE(second);
+        view->ChangeRankIcon(15, true);
+        EXPECT_TRUE(view->rankIconSeq);
+        EXPECT_FLOAT_EQ(view->rankFlashImage->color.w, 0.8f) << "the rank flash starts";
+        Run(static_cast<float>(second));
+        EXPECT_GT(icon.GetTransform().LocalPosition().x, place.x) << "out to the side";
+        const engine::SequencePtr running = view->rankIconSeq;
+        view->ChangeRankIcon(14, true);
+        EXPECT_EQ(view->rankIconSeq, running) << "no second animation";
+        Run(0.9f - static_cast<float>(second));
+        EXPECT_FALSE(view->rankIconSeq) << "done within 0.8 s";
+        EXPECT_EQ(icon.sprite, Icon(14));
+        EXPECT_NEAR(icon.GetTransform().LocalPosition().x, place.x, 1e-3f);
+        EXPECT_NEAR(icon.GetTransform().LocalScale().x, scale.x, 1e-4f);
+        EXPECT_NEAR(icon.color.w, colour.w, 1e-4f);
+        EXPECT_NEAR(view->rankFlashImage->color.w, 0.0f, 0.05f) << "the flash has faded";
+        view->ChangeRankIcon(16, false);
+        Run(0.9f);
+    }
+    EXPECT_EQ(icon.sprite, Icon(16));
+}
+
+TEST_F(Battle2ViewTest, TheRankUpShowsItsNumberAndHidesWhenItsClipEndsSoALaterOneShowsAgain) {
+    EXPECT_FALSE(RankupObject().ActiveSelf());
+    view->ShowRankupFx(15);
+    EXPECT_TRUE(RankupObject().ActiveSelf());
+    EXPECT_TRUE(view->IsPlayingRankUpFx()) << "the clip starts with its object";
+    EXPECT_FALSE(view->rankNumImage->Enabled()) << "no number before it carries the rank";
+    Run(0.7f);
+    EXPECT_TRUE(view->rankNumImage->Enabled());
+    EXPECT_EQ(view->rankNumImage->sprite, Number(15));
+    EXPECT_GT(view->rankNumImage->GetTransform().LocalScale().x, 1.2f) << "the number swells";
+    view->ShowRankupFx(12);  // still showing: not shown
+    Run(0.5f);
+    EXPECT_EQ(view->rankNumImage->sprite, Number(15));
+    Run(1.5f);
+    EXPECT_FALSE(view->IsPlayingRankUpFx());
+    EXPECT_FALSE(RankupObject().ActiveSelf()) << "the banner goes with the clip";
+    EXPECT_NEAR(view->rankNumImage->GetTransform().LocalScale().x, 1.0f, 1e-3f);
+
+    view->ShowRankupFx(9);
+    EXPECT_TRUE(RankupObject().ActiveSelf()) << "a later rank-up shows";
+    Run(0.7f);
+    EXPECT_EQ(view->rankNumImage->sprite, Number(9));
+    Run(2.0f);
+    EXPECT_FALSE(RankupObject().ActiveSelf());
+}
+
+TEST_F(Battle2ViewTest, TheScoreFlashGrowsAndFadesAndAFreshOneRestartsIt) {
+    engine::Image& flash = *view->scoreFlashImage;
+    EXPECT_FLOAT_EQ(flash.color.w, 0.0f) << "nothing over the score before a change";
+    view->FlashScoreLabel();
+    EXPECT_FLOAT_EQ(flash.color.w, 0.8f);
+    Run(0.5f);
+    EXPECT_GT(flash.GetTransform().LocalScale().x, 1.1f);
+    EXPECT_LT(flash.color.w, 0.4f);
+    view->FlashScoreLabel();
+    EXPECT_FLOAT_EQ(flash.color.w, 0.8f);
+    EXPECT_FLOAT_EQ(flash.GetTransform().LocalScale().x, 1.0f);
+    Run(1.1f);
+    EXPECT_FLOAT_EQ(flash.color.w, 0.0f);
+    EXPECT_FLOAT_EQ(flash.GetTransform().LocalScale().x, 1.3f);
+}
+
+TEST_F(Battle2ViewTest, AWinFiresTheCrackerOverTheCameraAndWinsWithoutOneWhenNoneIsFree) {
+    auto* camera = engine::GameObject::Create("Main Camera");
+    camera->SetTag(engine::Camera::kMainCameraTag);
+    camera->AddComponent<engine::Camera>();
+    camera->GetTransform().SetPosition({3.5f, 10.0f, -20.0f});
+    auto* poolObject = engine::GameObject::Create("Pools");
+    poolObject->SetActive(false);
+    auto* pools = poolObject->AddComponent<PoolManager>();
+    Pool pool;
+    pool.objectName = Battle2View::kCrackerPool;
+    pool.resourcePath = "Prefabs/Effects/Cracker";
+    pool.cloneNum = 1;
+    pools->pools.push_back(std::move(pool));
+    poolObject->SetActive(true);
+    Step(3);
+    const Pool* crackers = pools->Find(Battle2View::kCrackerPool);
+    ASSERT_TRUE(crackers);
+    ASSERT_EQ(crackers->objList.size(), 1u);
+    engine::GameObject& cracker = *crackers->objList.front();
+    const glm::vec3 before = cracker.GetTransform().Position();
+
+    view->ShowWin();
+    EXPECT_TRUE(cracker.ActiveSelf());
+    const glm::vec3 at = cracker.GetTransform().Position();
+    EXPECT_FLOAT_EQ(at.x, 3.5f);
+    EXPECT_FLOAT_EQ(at.y, before.y);
+    EXPECT_FLOAT_EQ(at.z, before.z);
+
+    // The one cracker still out: the next battle's win shows all the same.
+    ASSERT_NO_FATAL_FAILURE(MakeView());
+    view->ShowWin();
+    EXPECT_EQ(view->resultKind, ResultKind::Win);
 }
 
 }  // namespace
