@@ -1,7 +1,9 @@
 #include "game/title/TitleComponents.h"
 
 #include "game/battle/BattleComponents.h"
+#include "game/battle/character/Character2.h"
 #include "game/core/CoreComponents.h"
+#include "game/title/CharaSelectionContainer.h"
 #include "game/title/Start2View.h"
 #include "game/title/StartEventReceiver.h"
 
@@ -28,6 +30,10 @@ void RegisterTitleComponents() {
         .Field("eventReceiver", &Start2View::eventReceiver)
         .Field("selectedModelName", &Start2View::selectedModelName)
         .Field("selectedMaterialNum", &Start2View::selectedMaterialNum);
+    ComponentRegistry::Register<CharaSelectionContainer>("CharaSelectionContainer")
+        .Field("kaeru", &CharaSelectionContainer::kaeru)
+        .Field("usagi", &CharaSelectionContainer::usagi)
+        .Field("selectedMaterialNum", &CharaSelectionContainer::selectedMaterialNum);
 }
 
 }  // namespace game
