@@ -3,6 +3,7 @@
 #include "game/battle/BattleComponents.h"
 #include "game/battle/character/Character2.h"
 #include "game/core/CoreComponents.h"
+#include "game/core/ObjectReferences.h"
 #include "game/title/CharaSelectionContainer.h"
 #include "game/title/Start2View.h"
 #include "game/title/StartEventReceiver.h"
@@ -10,6 +11,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 
 namespace game {
@@ -24,12 +26,19 @@ void RegisterTitleComponents() {
         .Field("battleSceneName", &StartEventReceiver::battleSceneName)
         .Field("startSceneName", &StartEventReceiver::startSceneName);
     ComponentRegistry::Register<Start2View>("Start2View")
-        .Field("loader", &Start2View::loader)
+        .Field("inputField", &Start2View::inputField)
         .Field("startButton", &Start2View::startButton)
-        .Field("nicknameInputField", &Start2View::nicknameInputField)
-        .Field("eventReceiver", &Start2View::eventReceiver)
-        .Field("selectedModelName", &Start2View::selectedModelName)
-        .Field("selectedMaterialNum", &Start2View::selectedMaterialNum);
+        .Field("openSettingButton", &Start2View::openSettingButton)
+        .Field("openFlagsButton", &Start2View::openFlagsButton)
+        .Field("openRankingButton", &Start2View::openRankingButton)
+        .Field("settingRefs", &Start2View::settingRefs)
+        .Field("charaSelectionRefs", &Start2View::charaSelectionRefs)
+        .Field("flagsSelectionRefs", &Start2View::flagsSelectionRefs)
+        .Field("flagConfirmationDialogRefs", &Start2View::flagConfirmationDialogRefs)
+        .Field("loader", &Start2View::loader)
+        .Field("shareContainer", &Start2View::shareContainer)
+        .Field("shareImage", &Start2View::shareImage)
+        .Field("shareButton", &Start2View::shareButton);
     ComponentRegistry::Register<CharaSelectionContainer>("CharaSelectionContainer")
         .Field("kaeru", &CharaSelectionContainer::kaeru)
         .Field("usagi", &CharaSelectionContainer::usagi)

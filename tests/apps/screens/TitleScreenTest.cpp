@@ -69,7 +69,7 @@ TEST_F(TitleScreenTest, TheStartButtonNicknameFieldAndBackdropShowInTheirColours
         return widget.GetGameObject().GetComponent<engine::Image>()->color;
     };
     EXPECT_TRUE(Near(inside(*view.startButton), imageColour(*view.startButton)));
-    EXPECT_TRUE(Near(inside(*view.nicknameInputField), imageColour(*view.nicknameInputField)));
+    EXPECT_TRUE(Near(inside(*view.inputField), imageColour(*view.inputField)));
     engine::Camera* camera = engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(Near(shot->GetPixel(5, 5), camera->backgroundColor));
