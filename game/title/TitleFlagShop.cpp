@@ -178,12 +178,7 @@ engine::Task<bool> TitlePresenter::PurchaseFlagAsync(int flagId, engine::Cancell
     auto checking = CheckResponseAsync(reply, token);
     const bool ok = co_await checking;
     if (ok) {
-        PlayerDataStore& store = PlayerDataStore::I();
-        store.CurrentPlayer = reply.player;
-        store.PlayerFlags = reply.playerFlags;
-        if (reply.player) {
-            GamePlayerStatus::PlayerStatus().ApplyPlayer(*reply.player);
-        }
+        TakePlayer(reply);
         RefreshFlagList();
     }
     co_return ok;

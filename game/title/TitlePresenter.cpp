@@ -299,14 +299,18 @@ engine::Task<bool> TitlePresenter::FetchPlayerAsync(engine::CancellationToken to
     auto checking = CheckResponseAsync(reply, token);
     const bool ok = co_await checking;
     if (ok) {
-        PlayerDataStore& store = PlayerDataStore::I();
-        store.CurrentPlayer = reply.player;
-        store.PlayerFlags = reply.playerFlags;
-        if (reply.player) {
-            GamePlayerStatus::PlayerStatus().ApplyPlayer(*reply.player);
-        }
+        TakePlayer(reply);
     }
     co_return ok;
+}
+
+void TitlePresenter::TakePlayer(const PlayerMeResponse& reply) {
+    PlayerDataStore& store = PlayerDataStore::I();
+    store.CurrentPlayer = reply.player;
+    store.PlayerFlags = reply.playerFlags;
+    if (reply.player) {
+        GamePlayerStatus::PlayerStatus().ApplyPlayer(*reply.player);
+    }
 }
 
 engine::Task<std::string> TitlePresenter::FetchStoreUrlAsync(engine::CancellationToken token) {

@@ -110,6 +110,8 @@ private:
     static engine::Task<bool> AuthenticateAsync(engine::CancellationToken token);
     static engine::Task<> FetchAllFlagsAsync(engine::CancellationToken token);
     static engine::Task<bool> FetchPlayerAsync(engine::CancellationToken token);
+    // The player, its flags, and its money and attached flag, as the reply has them.
+    static void TakePlayer(const PlayerMeResponse& reply);
     static engine::Task<std::string> FetchStoreUrlAsync(engine::CancellationToken token);
     static engine::Task<bool> CheckResponseAsync(ReponseBase response,
                                                  engine::CancellationToken token);
