@@ -2,6 +2,8 @@
 // flag, and the flag shop's purchase confirmation.
 #include "TitleFixture.h"
 
+#include "game/core/SoundManager.h"
+
 #include "engine/render/NamedTextures.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
@@ -27,6 +29,11 @@ protected:
 
 TEST_F(Start2ViewTest, WakingHidesSettingsAndShareAndThePauseFlagFollowsTheApplication) {
     ASSERT_TRUE(OpenTitle());
+    // What the title's code reaches for is in the scene as it ships.
+    ASSERT_NE(SoundManager::I(), nullptr);
+    ASSERT_NE(SceneManager::I(), nullptr);
+    ASSERT_NE(CharaSelectionContainer::I(), nullptr);
+    EXPECT_TRUE(Choice().kaeru && Choice().usagi);
     Start2View& view = *View();
     EXPECT_FALSE(view.settingRefs->GetGameObject().ActiveSelf());
     EXPECT_FALSE(view.shareContainer->ActiveSelf());
