@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
+#include "engine/render/NamedTextures.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
@@ -15,7 +16,6 @@
 #include "engine/window/GlQuadBatch.h"
 #include "engine/window/GlTargets.h"
 #include "engine/window/GlTextures.h"
-#include "engine/window/NamedTextures.h"
 #include "engine/window/TextRenderer.h"
 
 #include <glm/gtc/constants.hpp>
@@ -258,11 +258,14 @@ void UiPainter::DrawRawImage(RawImage& image) {
     batch_.Rect(area.Min(), area.Max(), {uv.x, uv.y}, {uv.x + uv.z, uv.y + uv.w}, colour);
 }
 
-// A slider without graphics of its own: a track, the filled part and a knob at the value.
+// A slider without graphics below it: a track, the filled part and a knob at the value. A
+// graphic on the slider's own object is what takes the pointer's press; it is drawn first.
 void UiPainter::DrawSlider(Slider& slider) {
     const GameObject& object = slider.GetGameObject();
-    if (object.GetComponentInChildren<Graphic>()) {
-        return;
+    for (const auto& child : object.Children()) {
+        if (child->GetComponentInChildren<Graphic>()) {
+            return;
+        }
     }
     auto* rect = RectTransform::Of(object);
     if (!rect) {

@@ -1,7 +1,10 @@
 #include "game/title/TitleComponents.h"
 
 #include "game/battle/BattleComponents.h"
+#include "game/battle/character/Character2.h"
 #include "game/core/CoreComponents.h"
+#include "game/core/ObjectReferences.h"
+#include "game/title/CharaSelectionContainer.h"
 #include "game/title/Start2View.h"
 #include "game/title/StartEventReceiver.h"
 #include "game/title/WebviewManager.h"
@@ -10,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/WebView.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 
 namespace game {
@@ -25,12 +29,23 @@ void RegisterTitleComponents() {
         .Field("battleSceneName", &StartEventReceiver::battleSceneName)
         .Field("startSceneName", &StartEventReceiver::startSceneName);
     ComponentRegistry::Register<Start2View>("Start2View")
-        .Field("loader", &Start2View::loader)
+        .Field("inputField", &Start2View::inputField)
         .Field("startButton", &Start2View::startButton)
-        .Field("nicknameInputField", &Start2View::nicknameInputField)
-        .Field("eventReceiver", &Start2View::eventReceiver)
-        .Field("selectedModelName", &Start2View::selectedModelName)
-        .Field("selectedMaterialNum", &Start2View::selectedMaterialNum);
+        .Field("openSettingButton", &Start2View::openSettingButton)
+        .Field("openFlagsButton", &Start2View::openFlagsButton)
+        .Field("openRankingButton", &Start2View::openRankingButton)
+        .Field("settingRefs", &Start2View::settingRefs)
+        .Field("charaSelectionRefs", &Start2View::charaSelectionRefs)
+        .Field("flagsSelectionRefs", &Start2View::flagsSelectionRefs)
+        .Field("flagConfirmationDialogRefs", &Start2View::flagConfirmationDialogRefs)
+        .Field("loader", &Start2View::loader)
+        .Field("shareContainer", &Start2View::shareContainer)
+        .Field("shareImage", &Start2View::shareImage)
+        .Field("shareButton", &Start2View::shareButton);
+    ComponentRegistry::Register<CharaSelectionContainer>("CharaSelectionContainer")
+        .Field("kaeru", &CharaSelectionContainer::kaeru)
+        .Field("usagi", &CharaSelectionContainer::usagi)
+        .Field("selectedMaterialNum", &CharaSelectionContainer::selectedMaterialNum);
     ComponentRegistry::Register<WebviewManager>("WebviewManager")
         .Field("webViewBase", &WebviewManager::webViewBase);
 }

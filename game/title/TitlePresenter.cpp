@@ -1,9 +1,12 @@
 #include "game/title/TitlePresenter.h"
 
+#include "game/battle/character/Character2.h"
+#include "game/battle/presentation/FlagItemUIContent.h"
 #include "game/core/CommonDialogs.h"
 #include "game/core/CommonExtensions.h"
 #include "game/core/Game.h"
 #include "game/core/GameConstants.h"
+#include "game/core/ObjectReferences.h"
 #include "game/core/SceneManager.h"
 #include "game/core/SoundManager.h"
 #include "game/online/ApiClient.h"
@@ -11,6 +14,7 @@
 #include "game/online/DialogTexts.h"
 #include "game/online/GamePlayerStatus.h"
 #include "game/online/PlayerDataStore.h"
+#include "game/title/CharaSelectionContainer.h"
 #include "game/title/Start2View.h"
 #include "game/title/StartEventReceiver.h"
 
@@ -45,6 +49,7 @@ bool RetryArgument() {
 }  // namespace
 
 TitlePresenter::TitlePresenter(Start2View& view) : view_(view) {}
+TitlePresenter::~TitlePresenter() = default;
 
 StartEventReceiver* TitlePresenter::Receiver() const {
     return view_.eventReceiver.Get();
@@ -58,9 +63,12 @@ void TitlePresenter::InitializeTitle() {
     } else {
         StartStartup();
     }
-    if (engine::InputField* field = view_.nicknameInputField.Get()) {
+    if (engine::InputField* field = view_.inputField.Get()) {
         field->interactable = false;
     }
+    BindSettings();
+    BindCharaSelection();
+    BindShareButton();
     view_.isPaused.AsObservable()
         .DistinctUntilChanged()
         .Skip(1)
@@ -94,7 +102,7 @@ void TitlePresenter::ShowAdvertisementThenStartup() {
                 break;
         }
         if (view) {
-            view->Presenter().StartStartup();
+            view->titlePresenter->StartStartup();
         }
     });
 }
@@ -137,6 +145,8 @@ engine::Task<bool> TitlePresenter::StartupStepsAsync(engine::CancellationToken t
     if (!co_await fetchingPlayer) {
         co_return false;
     }
+    BuildFlagList();
+    BindMenuButtons();
     if (StartEventReceiver* receiver = Receiver()) {
         auto disconnecting = receiver->WaitWhileDisconnecting(token);
         co_await disconnecting;
@@ -156,7 +166,7 @@ void TitlePresenter::BindStartButtonAndNickname() {
             .Subscribe([this](const engine::Unit&) { OnStartClicked(); })
             .AddTo(view_);
     }
-    if (engine::InputField* field = view_.nicknameInputField.Get()) {
+    if (engine::InputField* field = view_.inputField.Get()) {
         field->interactable = true;
         field->SetTextWithoutNotify(engine::Prefs::GetString(GameConstants::nicknameKey, ""));
         field->OnEndEdit()
@@ -172,7 +182,7 @@ void TitlePresenter::SetStartControlsInteractable(bool interactable) {
     if (engine::Button* button = view_.startButton.Get()) {
         button->interactable = interactable;
     }
-    if (engine::InputField* field = view_.nicknameInputField.Get()) {
+    if (engine::InputField* field = view_.inputField.Get()) {
         field->interactable = interactable;
     }
 }
@@ -180,8 +190,17 @@ void TitlePresenter::SetStartControlsInteractable(bool interactable) {
 void TitlePresenter::OnStartClicked() {
     Debug::Log("!! startbutton clicked.");
     auto args = std::make_shared<SceneArgsMap>();
-    (*args)["prefabName"] = view_.selectedModelName;
-    (*args)["materialIndex"] = view_.selectedMaterialNum;
+    std::string prefabName = "Kaeru";
+    int materialIndex = 0;
+    const CharaSelectionContainer* choice = CharaSelectionContainer::I();
+    if (Character2* shown = choice ? choice->activeChara() : nullptr) {
+        prefabName = shown->GetGameObject().Name();
+        materialIndex = choice->selectedMaterialNum;
+    } else {
+        Debug::LogError("!! the title shows no character to choose; starting with {0}", prefabName);
+    }
+    (*args)["prefabName"] = prefabName;
+    (*args)["materialIndex"] = materialIndex;
     if (Game::isOnline) {
         SceneManager::SetSceneArgs(args);
         engine::Ref<StartEventReceiver> receiver(Receiver());
@@ -280,14 +299,18 @@ engine::Task<bool> TitlePresenter::FetchPlayerAsync(engine::CancellationToken to
     auto checking = CheckResponseAsync(reply, token);
     const bool ok = co_await checking;
     if (ok) {
-        PlayerDataStore& store = PlayerDataStore::I();
-        store.CurrentPlayer = reply.player;
-        store.PlayerFlags = reply.playerFlags;
-        if (reply.player) {
-            GamePlayerStatus::PlayerStatus().ApplyPlayer(*reply.player);
-        }
+        TakePlayer(reply);
     }
     co_return ok;
+}
+
+void TitlePresenter::TakePlayer(const PlayerMeResponse& reply) {
+    PlayerDataStore& store = PlayerDataStore::I();
+    store.CurrentPlayer = reply.player;
+    store.PlayerFlags = reply.playerFlags;
+    if (reply.player) {
+        GamePlayerStatus::PlayerStatus().ApplyPlayer(*reply.player);
+    }
 }
 
 engine::Task<std::string> TitlePresenter::FetchStoreUrlAsync(engine::CancellationToken token) {

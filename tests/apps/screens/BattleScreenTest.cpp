@@ -9,7 +9,11 @@
 #include "game/battle/match/LocalUnitRegistry.h"
 #include "game/battle/presentation/CameraController.h"
 #include "game/battle/presentation/CharaPresentation.h"
+#include "game/battle/presentation/NicknameManager.h"
+#include "game/battle/presenter/Battle2View.h"
 #include "game/core/Game.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/ObjectReferences.h"
 #include "game/title/TitleComponents.h"
 #include "tests/engine/window/WindowFixture.h"
 
@@ -17,6 +21,7 @@
 #include "engine/core/Resources.h"
 #include "engine/data/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 
 #include <map>
 #include <vector>
@@ -280,6 +285,76 @@ TEST_F(BattleScreenTest, TheWholeRingIsInTheShotInPortraitAndLandscape) {
         host.reset();
         engine.reset();
     }
+}
+
+// The battle screen's words in each language, as drawn: the banners, the cushion button, the
+// waiting line, the exit dialog and the result panel; with English chosen none holds Japanese.
+// The players' nicknames are names, not words of the game, and stay as they are.
+TEST_F(BattleScreenTest, TheScreenReadsInTheLanguageChosen) {
+    if (!OpenBattle(720, 1280)) {
+        return;
+    }
+    GameObject* screen = nullptr;
+    for (const auto& root : engine->ActiveScene().Roots()) {
+        screen = root->Name() == "Battle2Canvas" ? root.get() : screen;
+    }
+    ASSERT_NE(screen, nullptr);
+    auto* view = screen->GetComponent<Battle2View>();
+    ASSERT_NE(view, nullptr);
+    screen->SetActive(true);
+    Frame(60);  // the screen's cover has faded
+    auto shownTexts = [&] {
+        std::vector<std::string> texts;
+        for (auto* text : screen->GetComponentsInChildren<engine::Text>(false)) {
+            if (!text->GetGameObject().GetComponentInParent<NicknameManager>()) {
+                texts.push_back(text->PlainText());
+            }
+        }
+        return texts;
+    };
+    auto japanese = [](const std::vector<std::string>& texts) {
+        std::vector<std::string> found;
+        for (const std::string& t : texts) {
+            if (std::any_of(t.begin(), t.end(),
+                            [](char c) { return static_cast<unsigned char>(c) >= 0xE3; })) {
+                found.push_back(t);
+            }
+        }
+        return found;
+    };
+    std::map<LangType, std::vector<std::string>> seen;
+    for (const auto& [language, name] :
+         {std::pair{LangType::Japanese, "ja"}, std::pair{LangType::English, "en"}}) {
+        SCOPED_TRACE(name);
+        LocalizationManager::I().Language.SetValue(language);
+        for (GameObject* shown : {view->battleStart.Get(), view->waitingOthers.Get(),
+                                  &view->confirmExitRefs->GetGameObject()}) {
+            shown->SetActive(true);
+        }
+        Frame(2);
+        auto shot = Shot(std::string("battle-words-") + name + ".png");
+        ASSERT_TRUE(shot);
+        std::vector<std::string> texts = shownTexts();
+        view->confirmExitRefs->GetGameObject().SetActive(false);
+        view->battleStart->SetActive(false);
+        view->ShowLose();
+        Frame(90);
+        Shot(std::string("battle-result-") + name + ".png");
+        for (const std::string& t : shownTexts()) {
+            texts.push_back(t);
+        }
+        EXPECT_GE(texts.size(), 10u);
+        if (language == LangType::English) {
+            EXPECT_EQ(japanese(texts), std::vector<std::string>{});
+        } else {
+            EXPECT_FALSE(japanese(texts).empty());
+        }
+        seen[language] = texts;
+        view->lose->SetActive(false);
+        view->resultKind = ResultKind::None;
+    }
+    EXPECT_NE(seen[LangType::Japanese], seen[LangType::English]);
+    LocalizationManager::I().Language.SetValue(LangType::Japanese);
 }
 
 // Every shape of the battle's templates names a mesh and a material that exist: a wrong path

@@ -41,12 +41,11 @@ TEST_F(MatchmakingTest, TheStartButtonJoinsARandomBattleChannelAndTheBattleLoads
     ASSERT_TRUE(StepUntil([&] { return peerChannel != 0; }));
 
     ASSERT_TRUE(OpenTitleAndWaitForStartup());
-    View()->selectedModelName = "Usagi";
-    View()->selectedMaterialNum = 3;
+    ASSERT_TRUE(ClickArrow(false)) << "one step left of the first choice: usagi in colour 3";
     engine::LogCapture log;
     ASSERT_TRUE(ClickStart());
     EXPECT_FALSE(View()->startButton->interactable);
-    EXPECT_FALSE(View()->nicknameInputField->interactable);
+    EXPECT_FALSE(View()->inputField->interactable);
     EXPECT_EQ(SceneManager::GetSceneArgs<std::string>("prefabName"), "Usagi");
     EXPECT_EQ(SceneManager::GetSceneArgs<int>("materialIndex"), 3);
     Run(0.9);
@@ -110,7 +109,7 @@ TEST_F(MatchmakingTest, ASilentServerShowsTheTimeoutDialogAfterTwelveSeconds) {
     EXPECT_EQ(DialogText("Label caption"), DialogTexts::NetworkErrorTitle());
     EXPECT_EQ(DialogText("Label body"), DialogTexts::TimeoutErrorBody());
     EXPECT_TRUE(View()->startButton->interactable) << "usable again behind the dialog";
-    EXPECT_TRUE(View()->nicknameInputField->interactable);
+    EXPECT_TRUE(View()->inputField->interactable);
     ClickDialogOk();
     EXPECT_TRUE(engine::Application::IsQuitRequested());
 }
@@ -137,8 +136,8 @@ TEST_F(MatchmakingTest, AFailedConnectShowsTheConnectionErrorAndItsOkReloadsTheT
 TEST_F(MatchmakingTest, OfflineTheStartButtonLoadsTheBattleWithTheChoiceAndNoConnection) {
     ASSERT_TRUE(OpenTitleAndWaitForStartup());
     Game::isOnline = false;
-    View()->selectedModelName = "Kaeru";
-    View()->selectedMaterialNum = 2;
+    ASSERT_TRUE(ClickArrow(true));
+    ASSERT_TRUE(ClickArrow(true)) << "two steps right of the first choice: kaeru in colour 2";
     ASSERT_TRUE(ClickStart());
     Run(0.9);
     EXPECT_EQ(engine.ActiveScene().Name(), "Start2");

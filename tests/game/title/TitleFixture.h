@@ -8,15 +8,19 @@
 #include "game/core/CommonDialogs.h"
 #include "game/core/Game.h"
 #include "game/core/SceneManager.h"
+#include "game/core/ScreenShotUtility.h"
 #include "game/online/ApiClient.h"
 #include "game/online/DialogTexts.h"
 #include "game/online/GamePlayerStatus.h"
 #include "game/online/LocalGameServer.h"
 #include "game/online/PlayerDataStore.h"
+#include "game/title/CharaSelectionContainer.h"
 #include "game/title/GameServerSettings.h"
 #include "game/title/Start2View.h"
 #include "game/title/StartEventReceiver.h"
 #include "game/title/TitleComponents.h"
+#include "game/title/TitlePart.h"
+#include "game/title/TitlePresenter.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -99,6 +103,8 @@ protected:
         std::filesystem::create_directories(folder_);
         engine::Prefs::SetPath(folder_ / "prefs.json");
         engine::Prefs::DeleteAll();
+        // As at a launch: no screenshot is left from an earlier battle.
+        std::filesystem::remove(ScreenShotUtility::ScreenShotPath());
         ApiClient::ResetInstance();
         PlayerDataStore::ResetInstance();
         GamePlayerStatus::ResetInstance();
@@ -191,6 +197,21 @@ protected:
     }
 
     Start2View* View() { return engine.FindFirstObjectOfType<Start2View>(); }
+    TitlePresenter& Presenter() { return *View()->titlePresenter; }
+    CharaSelectionContainer& Choice() { return *CharaSelectionContainer::I(); }
+
+    // A widget of one of the title's panels.
+    template <class T>
+    static T& PartOf(engine::Ref<ObjectReferences>& panel, const std::string& name) {
+        return TitlePart<T>(*panel, name);
+    }
+    // Presses a character arrow as a player would, after the arrows' 10 frames have passed.
+    bool ClickArrow(bool right) {
+        Frames(TitlePresenter::kArrowThrottleFrames + 1);
+        return PartOf<engine::Button>(View()->charaSelectionRefs,
+                                      right ? "kukagi migi" : "kukagi hidari")
+            .Click();
+    }
     StartEventReceiver* Receiver() { return engine.FindFirstObjectOfType<StartEventReceiver>(); }
 
     bool OpenTitle() { return engine.LoadSceneNow("Start2"); }
@@ -198,7 +219,7 @@ protected:
     bool StartupDone() {
         Start2View* view = View();
         return view && ApiClient::I().LoadingIndicator() == view->loader.Get() &&
-               view->nicknameInputField->interactable && !view->loader->ActiveSelf() &&
+               view->inputField->interactable && !view->loader->ActiveSelf() &&
                !SceneManager::IsChanging();
     }
     bool OpenTitleAndWaitForStartup() {

@@ -58,7 +58,7 @@ TEST_F(TitleStartupTest, TheNicknameFieldShowsAndStoresTheNickname) {
     engine::Prefs::SetString(GameConstants::nicknameKey, "たろう");
     ASSERT_TRUE(OpenTitle());
     Frames(1);
-    engine::InputField& field = *View()->nicknameInputField;
+    engine::InputField& field = *View()->inputField;
     EXPECT_FALSE(field.interactable) << "nothing works before the player is known";
     ASSERT_TRUE(StepUntil([&] { return StartupDone(); }));
     EXPECT_EQ(field.GetText(), "たろう");

@@ -1,4 +1,4 @@
-#include "engine/window/NamedTextures.h"
+#include "engine/render/NamedTextures.h"
 
 #include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
