@@ -14,7 +14,4 @@ public:
     int defeatCount = 0;
 };
 
-// The old-mode screen's model; it holds nothing.
-class OldBattleModel : public ModelBase {};
-
 }  // namespace game
