@@ -9,6 +9,12 @@
 #include "game/legacy/match/CharacterManager.h"
 #include "game/legacy/match/OldStageSurface.h"
 #include "game/legacy/match/StageManagerOld.h"
+#include "game/legacy/screen/BattleViewOld.h"
+#include "game/legacy/screen/CharaLabel.h"
+#include "game/legacy/screen/HeadlessPlayOld.h"
+#include "game/legacy/screen/StartViewOld.h"
+#include "game/legacy/screen/UIManager.h"
+#include "game/legacy/screen/VirtualKey.h"
 
 #include "game/core/CoreComponents.h"
 
@@ -67,6 +73,44 @@ void RegisterLegacyComponents() {
         .Field("agentRadius", &OldStageSurface::agentRadius)
         .Field("agentHeight", &OldStageSurface::agentHeight);
     ComponentRegistry::Register<BattleEntryOld>("BattleEntryOld");
+
+    ComponentRegistry::Register<VirtualKey>("VirtualKey")
+        .Field("screenTouch", &VirtualKey::screenTouch)
+        .Field("timeForSwitchSequence", &VirtualKey::timeForSwitchSequence);
+    ComponentRegistry::Register<CharaLabel>("CharaLabel")
+        .Field("label", &CharaLabel::label)
+        .Field("offset", &CharaLabel::offset);
+    ComponentRegistry::Register<BattleViewOld>("BattleViewOld")
+        .Field("touchFx", &BattleViewOld::touchFx)
+        .Field("actionButton", &BattleViewOld::actionButton)
+        .Field("actionButtonText", &BattleViewOld::actionButtonText)
+        .Field("actionButtonImg", &BattleViewOld::actionButtonImg)
+        .Field("capturedNumLabel", &BattleViewOld::capturedNumLabel)
+        .Field("targetIndicator", &BattleViewOld::targetIndicator)
+        .Field("charaLabelBase", &BattleViewOld::charaLabelBase)
+        .Field("virtualKey", &BattleViewOld::virtualKey)
+        .Field("movePointerBorder", &BattleViewOld::movePointerBorder)
+        .Field("movePointer", &BattleViewOld::movePointer)
+        .Field("attackArrow", &BattleViewOld::attackArrow)
+        .Field("retryDialog", &BattleViewOld::retryDialog)
+        .Field("retryButton", &BattleViewOld::retryButton);
+    ComponentRegistry::Register<UIManager>("UIManager")
+        .Field("screenTouch", &UIManager::screenTouch)
+        .Field("view", &UIManager::view);
+    ComponentRegistry::Register<HeadlessPlayOld>("HeadlessPlayOld")
+        .Field("uiManager", &HeadlessPlayOld::uiManager)
+        .Field("view", &HeadlessPlayOld::view)
+        .Field("tapSeconds", &HeadlessPlayOld::tapSeconds)
+        .Field("throwSeconds", &HeadlessPlayOld::throwSeconds)
+        .Field("holdSeconds", &HeadlessPlayOld::holdSeconds)
+        .Field("fieldHalfSize", &HeadlessPlayOld::fieldHalfSize);
+    ComponentRegistry::Register<StartViewOld>("StartViewOld")
+        .Field("ipText", &StartViewOld::ipText)
+        .Field("ip", &StartViewOld::ip)
+        .Field("gameStartButton", &StartViewOld::gameStartButton)
+        .Field("gameStartLabel", &StartViewOld::gameStartLabel)
+        .Field("addressFamily", &StartViewOld::addressFamily)
+        .Field("battleSceneName", &StartViewOld::battleSceneName);
     if (engine::Engine::TryCurrent()) {
         BattleEntryOld::RegisterCreationCalls(engine::NetworkService::Current().Client());
     }

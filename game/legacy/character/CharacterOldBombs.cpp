@@ -134,6 +134,7 @@ void CharacterOld::ThrowBom(glm::vec3 target) {
     if (!bomb) {
         return;
     }
+    Debug::Log("== ThrowBom : ownerId {0}", OwnerId());
     bomb->StartCountDown(*this);
     bomb->SetEnableNavMeshObstacle(true, 0.5f);
     if (!bomb->Exploded()) {

@@ -7,6 +7,7 @@
 #include "game/core/PoolManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/Log.h"
 #include "engine/rx/Lifetime.h"
 
 #include <algorithm>
@@ -82,6 +83,7 @@ void CharacterOld::SendLevelUp(std::int32_t serialId) {
 }
 
 void CharacterOld::LevelUp(std::int32_t serialId) {
+    engine::Debug::Log("== LevelUp : ownerId {0} ring {1}", OwnerId(), serialId);
     level.SetValue(std::min(kMaxLevel, level.Value() + 1));
     if (RingFx* ring = RingFx::GetActiveItem(serialId)) {
         ring->Taken();

@@ -3,6 +3,8 @@
 #include "game/legacy/character/CharacterOld.h"
 #include "game/legacy/match/OldRoomProtocol.h"
 #include "game/legacy/match/StageManagerOld.h"
+#include "game/legacy/screen/BattlePresenterOld.h"
+#include "game/legacy/screen/UIManager.h"
 
 #include "game/online/RealtimeArgs.h"
 
@@ -53,6 +55,27 @@ void BattleEntryOld::Awake() {
     };
     listenerId_ = Client().AddListener(std::move(listener));
     listening_ = true;
+}
+
+void BattleEntryOld::Update() {
+    if (!unbound_.empty()) {
+        BindToScreen();
+    }
+}
+
+void BattleEntryOld::BindToScreen() {
+    UIManager* ui = UIManager::I();
+    BattlePresenterOld* presenter = ui ? ui->Presenter() : nullptr;
+    if (!presenter) {
+        return;
+    }
+    const std::vector<engine::Ref<CharacterOld>> waiting = std::move(unbound_);
+    unbound_.clear();
+    for (const engine::Ref<CharacterOld>& chara : waiting) {
+        if (chara) {
+            presenter->BindOwner(*chara);
+        }
+    }
 }
 
 void BattleEntryOld::OnDestroy() {
@@ -115,6 +138,8 @@ engine::GameObject* BattleEntryOld::MakeCharacter(engine::NetworkObject network,
         made->GetTransform().SetPosition(*position);
     }
     made->SetActive(true);
+    unbound_.emplace_back(made->GetComponent<CharacterOld>());
+    BindToScreen();
     return made;
 }
 
