@@ -4,6 +4,8 @@
 // the shipped "Battle" scene, its entry) and bare real-time clients as the other players,
 // which make their characters and speak the character's calls themselves.
 
+#include "NetworkFixture.h"
+
 #include "game/legacy/LegacyComponents.h"
 #include "game/legacy/character/CharacterOld.h"
 #include "game/legacy/match/CharacterManager.h"
@@ -11,21 +13,12 @@
 
 #include "game/online/RealtimeArgs.h"
 
-#include "engine/core/Engine.h"
 #include "engine/data/Log.h"
-#include "engine/net/session/NetworkService.h"
-#include "services/realtime/Server.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace game::testing {
-
-using namespace std::chrono_literals;
 
 struct HeardCall {
     engine::ObjectId object = 0;
@@ -90,60 +83,22 @@ struct Peer {
     }
 };
 
-class OnlineFixture : public ::testing::Test {
+class OnlineFixture : public NetworkFixture {
 protected:
-    static constexpr float kFrame = 1.0f / 30.0f;
-
-    void SetUp() override {
-        RegisterLegacyComponents();
-        services::realtime::ServerOptions options;
-        options.bind = "127.0.0.1";
-        options.port = 0;
-        server_ = std::make_unique<services::realtime::Server>(options);
-        port_ = server_->Start();
-        server_->RunInThread();
-    }
     void TearDown() override {
         for (auto& peer : peers_) {
             peer->client.Disconnect();
         }
-        Client().Disconnect();
-        StepFor(50ms);
-        server_->Stop();
+        NetworkFixture::TearDown();
         CharacterOld::owner = nullptr;
     }
 
-    static engine::RealtimeClient& Client() { return engine::NetworkService::Current().Client(); }
     static engine::JoinOptions Join() {
         engine::JoinOptions options;
         options.name = OldRoomProtocol::kChannelName;
         options.playerLimit = OldRoomProtocol::kPlayerLimit;
         options.buildNumber = OldRoomProtocol::kBuildNumber;
         return options;
-    }
-
-    // Steps frames, paced a little so the network keeps up, until `done` or `wait` passes.
-    template <class F>
-    bool StepUntil(F done, std::chrono::milliseconds wait = 3s) {
-        const auto deadline = std::chrono::steady_clock::now() + wait;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            engine.Step(kFrame);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
-    void StepFor(std::chrono::milliseconds wait) {
-        StepUntil([] { return false; }, wait);
-    }
-    // Game time, with the network let through each frame.
-    void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
-            engine.Step(kFrame);
-            std::this_thread::sleep_for(1ms);
-        }
     }
 
     // A player in the channel that makes its character at `at`.
@@ -184,9 +139,6 @@ protected:
         return {RealtimeArgs::ToValue(at), RealtimeArgs::ToValue(at + glm::vec3(0.5f, 0, 0))};
     }
 
-    engine::Engine engine;
-    std::unique_ptr<services::realtime::Server> server_;
-    std::uint16_t port_ = 0;
     std::vector<std::unique_ptr<Peer>> peers_;
 };
 

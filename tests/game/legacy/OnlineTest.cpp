@@ -2,6 +2,10 @@
 #include "OnlineFixture.h"
 
 #include "game/legacy/field/BomFx.h"
+#include "game/legacy/screen/BattlePresenterOld.h"
+#include "game/legacy/screen/BattleViewOld.h"
+#include "game/legacy/screen/CharaLabel.h"
+#include "game/legacy/screen/UIManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/net/session/NetworkView.h"
@@ -76,6 +80,14 @@ TEST_F(OnlineTest, ALateJoinerSeesLevelsFollowersAndCaptivesHiddenOnTheirCaptors
     EXPECT_EQ(held.capturedOpponent.Get(), &big);
     EXPECT_FALSE(held.animator->GetGameObject().ActiveSelf());
     EXPECT_LT(glm::distance(held.GetTransform().Position(), big.GetTransform().Position()), 0.01f);
+    // The entry hands every character to the screen: a label each, the captive's hidden.
+    const auto& labels = UIManager::I()->Presenter()->battleView.charaLabels;
+    ASSERT_EQ(labels.size(), 3u);
+    int shown = 0;
+    for (const auto& label : labels) {
+        shown += label->GetGameObject().ActiveSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 2);
 
     captor.Own().SetData(CharacterOld::kLevelDataKey, engine::RealtimeValue(std::int32_t{7}));
     ASSERT_TRUE(StepUntil([&] { return big.level.Value() == 7; })) << "later changes arrive too";
