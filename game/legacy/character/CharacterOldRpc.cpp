@@ -10,7 +10,6 @@
 
 #include <exception>
 #include <limits>
-#include <string_view>
 
 namespace game {
 
@@ -19,18 +18,12 @@ using engine::RealtimeValue;
 
 namespace {
 
-// What one call carries, in order: v a vector, i an int, r an array of ring records.
-struct CallShape {
-    std::uint8_t id;
-    const char* name;
-    const char* kinds;
-};
-
-constexpr CallShape kCalls[] = {
+// The rings ('a') are read in full before a call is taken.
+constexpr RealtimeCall kCalls[] = {
     {CharacterOld::kSetDestinationCall, "SetDestination", "v"},
     {CharacterOld::kStopMovingCall, "StopMoving", ""},
     {CharacterOld::kThrowBomCall, "ThrowBom", "v"},
-    {CharacterOld::kAttackedCall, "Attacked", "ivr"},
+    {CharacterOld::kAttackedCall, "Attacked", "iva"},
     {CharacterOld::kReviveCall, "Revive", ""},
     {CharacterOld::kWarpCall, "Warp", "v"},
     {CharacterOld::kReadyBomCall, "ReadyBom", ""},
@@ -38,30 +31,15 @@ constexpr CallShape kCalls[] = {
     {CharacterOld::kRollCall, "Roll", "v"},
     {CharacterOld::kCapturedCall, "Captured", "i"},
     {CharacterOld::kReleasedFromCaptureCall, "ReleasedFromCapture", "vv"},
-    {CharacterOld::kScatterRingsCall, "ScatterRings", "r"},
+    {CharacterOld::kScatterRingsCall, "ScatterRings", "a"},
 };
 
-const CallShape* ShapeOf(std::uint8_t id) {
-    for (const CallShape& call : kCalls) {
-        if (call.id == id) {
-            return &call;
-        }
-    }
-    return nullptr;
-}
-
-bool Readable(const CallShape& call, const engine::RealtimeValues& args) {
-    const std::string_view kinds(call.kinds);
-    if (args.size() != kinds.size()) {
+bool Readable(const RealtimeCall& call, const engine::RealtimeValues& args) {
+    if (!RealtimeArgs::Fit(call.kinds, args, CharacterOld::kWorldLimit)) {
         return false;
     }
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const RealtimeValue& a = args[i];
-        const bool ok = kinds[i] == 'v'
-                            ? RealtimeArgs::Vector(a, CharacterOld::kWorldLimit).has_value()
-                        : kinds[i] == 'i' ? a.IsInt()
-                                          : CharacterOld::RingsFromValue(a).has_value();
-        if (!ok) {
+    for (std::size_t i = 0; call.kinds[i] != '\0'; ++i) {
+        if (call.kinds[i] == 'a' && !CharacterOld::RingsFromValue(args[i])) {
             return false;
         }
     }
@@ -113,8 +91,8 @@ void CharacterOld::Send(std::uint8_t id, engine::RealtimeValues args) {
         view->Rpc(id, engine::RpcTarget::All, std::move(args));
         return;
     }
-    const CallShape* shape = ShapeOf(id);
-    if (shape && Readable(*shape, args)) {
+    const RealtimeCall* call = RealtimeArgs::Find(kCalls, id);
+    if (call && Readable(*call, args)) {
         Receive(id, args);
     }
 }
@@ -125,7 +103,7 @@ void CharacterOld::RegisterRemoteCalls() {
         return;
     }
     engine::Ref<CharacterOld> self(this);
-    for (const CallShape& call : kCalls) {
+    for (const RealtimeCall& call : kCalls) {
         view->OnRpc(call.id,
                     [self, &call](const engine::RpcInfo& info, const engine::RealtimeValues& args) {
                         CharacterOld* chara = self.Get();
@@ -156,7 +134,7 @@ bool CharacterOld::AcceptsCallFrom(std::uint8_t id, std::int32_t sender) const {
             return true;
         }
     }
-    const CallShape* shape = ShapeOf(id);
+    const RealtimeCall* shape = RealtimeArgs::Find(kCalls, id);
     Debug::LogWarning("!! {0}: {1} ({2}) from player {3} refused; the character belongs to {4}",
                       GetGameObject().Name(), shape ? shape->name : "call", id, sender, ownerId);
     return false;
