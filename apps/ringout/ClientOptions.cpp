@@ -90,6 +90,16 @@ ClientOptions ParseClientOptions(const std::vector<std::string>& args) {
                     "--local-server-interface wants loopback or any, got '" + text + "'");
             }
             options.localServerOnAllInterfaces = text == "any";
+        } else if (arg == "--scene") {
+            const std::string& text = value();
+            const bool plain = !text.empty() && text.size() <= 64 &&
+                               text.find_first_not_of(
+                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                   "abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
+            if (!plain) {
+                throw std::invalid_argument("--scene wants a scene name, got '" + text + "'");
+            }
+            options.scene = text;
         } else if (arg == "--web-url" || arg == "--web-magic" || arg == "--web-site-url") {
             options.webArgs.push_back(arg);
             options.webArgs.push_back(value());

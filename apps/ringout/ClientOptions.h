@@ -18,6 +18,8 @@ struct ClientOptions {
     std::optional<std::uint16_t> serverPort;
     // The local server takes players from other machines too (else loopback only).
     bool localServerOnAllInterfaces = false;
+    // The scene the client starts in: the title, or "Start" for the capture mode.
+    std::string scene = "Start2";
     // "--web-url", "--web-magic" and "--web-site-url" with their values, for the web settings'
     // own reader.
     std::vector<std::string> webArgs;
@@ -35,6 +37,8 @@ struct ClientOptions {
         "  --local-server           run the real-time server inside the client (default)\n"
         "  --local-server-interface loopback|any\n"
         "                           where the local server listens (default loopback)\n"
+        "  --scene NAME             start in this scene: Start2 (the title, default) or Start\n"
+        "                           (the capture mode, which plays on --server)\n"
         "  --web-url URL            the web service (default: run one inside the client)\n"
         "  --web-magic VALUE        the value the client sends with players/auth\n"
         "  --web-site-url URL       the site of the in-app pages (default: the web service)\n"

@@ -1,6 +1,8 @@
 #include "ClientOptions.h"
 #include "WindowStart.h"
 #include "game/core/Game.h"
+#include "game/legacy/LegacyComponents.h"
+#include "game/legacy/screen/StartViewOld.h"
 #include "game/title/GameServerSettings.h"
 #include "game/title/TitleComponents.h"
 
@@ -27,6 +29,14 @@ void ApplyServerOptions(const ringout::ClientOptions& options) {
     settings.host = options.serverHost.value_or("");
     settings.port = options.serverPort;
     settings.localServerOnAllInterfaces = options.localServerOnAllInterfaces;
+    // The capture mode's start screen connects to the address of its scene unless told one.
+    if (options.serverHost) {
+        const std::string& host = *options.serverHost;
+        const auto port = options.serverPort.value_or(engine::kRealtimeDefaultPort);
+        game::StartViewOld::AddressOverride() = host.find(':') != std::string::npos
+                                                    ? "[" + host + "]:" + std::to_string(port)
+                                                    : host + ":" + std::to_string(port);
+    }
 }
 
 // Quits once the title has come back after `matches` battles.
@@ -85,6 +95,7 @@ int main(int argc, char** argv) {
             engine::UiSystem::Install(engine);
         }
         game::RegisterTitleComponents();
+        game::RegisterLegacyComponents();
         engine::Prefs::SetPath(engine::Application::ConfigPath() / "prefs.json");
         game::Game::Start();
         ApplyServerOptions(options);
@@ -92,7 +103,7 @@ int main(int argc, char** argv) {
         if (options.matches) {
             QuitAfterMatches(engine, *options.matches);
         }
-        if (!engine.LoadSceneNow("Start2")) {
+        if (!engine.LoadSceneNow(options.scene)) {
             return 1;
         }
         engine::Debug::Log("ringout: scene '{0}' loaded, running{1}", engine.ActiveScene().Name(),

@@ -7,9 +7,8 @@
 #include <random>
 
 namespace game {
-namespace {
 
-glm::vec2 InsideUnitCircle() {
+glm::vec2 GameUtility::InsideUnitCircle() {
     std::uniform_real_distribution<float> axis(-1.0f, 1.0f);
     for (;;) {
         const glm::vec2 p(axis(CommonExtensions::Random()), axis(CommonExtensions::Random()));
@@ -18,8 +17,6 @@ glm::vec2 InsideUnitCircle() {
         }
     }
 }
-
-}  // namespace
 
 engine::Task<> GameUtility::Shake(engine::Transform& target, float duration, float magnitude,
                                   int frameInterval) {

@@ -3,6 +3,8 @@
 #include "engine/async/Async.h"
 #include "engine/core/Transform.h"
 
+#include <glm/glm.hpp>
+
 namespace game {
 
 class GameUtility {
@@ -14,6 +16,8 @@ public:
                                 int frameInterval = 0);
     // Completes in the first frame numbered at least now + frames; 0 completes at once.
     static engine::SchedulerWait WaitFrames(int frames) { return engine::Wait::Frames(frames); }
+    // A uniformly random point of the unit disc, from the shared generator.
+    static glm::vec2 InsideUnitCircle();
 };
 
 }  // namespace game

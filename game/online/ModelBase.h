@@ -8,7 +8,4 @@ public:
     virtual ~ModelBase() = default;
 };
 
-// The old-mode screen's model; it holds nothing.
-class OldBattleModel : public ModelBase {};
-
 }  // namespace game

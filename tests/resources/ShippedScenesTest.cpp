@@ -14,6 +14,12 @@
 #include "game/battle/presenter/Battle2View.h"
 #include "game/battle/presenter/BattlePresenter.h"
 #include "game/core/PoolManager.h"
+#include "game/legacy/LegacyComponents.h"
+#include "game/legacy/match/CharacterManager.h"
+#include "game/legacy/match/StageManagerOld.h"
+#include "game/legacy/screen/BattleViewOld.h"
+#include "game/legacy/screen/StartViewOld.h"
+#include "game/legacy/screen/UIManager.h"
 #include "game/core/SceneManager.h"
 #include "game/core/SoundManager.h"
 #include "game/title/Start2View.h"
@@ -107,6 +113,20 @@ const std::vector<Needs>& Table() {
          Has<BattleFxServices>(),
          {{"SoundManager", Has<SoundManager>()}, {"PoolManager", Has<PoolManager>()}},
          BattlePools()},
+        {"StartViewOld",
+         Has<StartViewOld>(),
+         {{"SoundManager", Has<SoundManager>()},
+          {"a main camera", [](engine::Engine&) { return engine::Camera::Main() != nullptr; }}},
+         {}},
+        {"BattleViewOld",
+         Has<BattleViewOld>(),
+         {{"SoundManager", Has<SoundManager>()},
+          {"PoolManager", Has<PoolManager>()},
+          {"CharacterManager", Has<CharacterManager>()},
+          {"StageManagerOld", Has<StageManagerOld>()},
+          {"UIManager", Has<UIManager>()},
+          {"a main camera", [](engine::Engine&) { return engine::Camera::Main() != nullptr; }}},
+         {"Bom", "Ring", "Piyopiyo"}},
     };
     return table;
 }
@@ -143,8 +163,9 @@ std::vector<std::string> ShippedScenes() {
 
 TEST(ShippedScenesTest, EachSceneHoldsWhatTheCodeOfItsComponentsReachesFor) {
     RegisterTitleComponents();
+    RegisterLegacyComponents();
     const std::vector<std::string> scenes = ShippedScenes();
-    for (const char* known : {"Battle2", "Blank", "Start2"}) {
+    for (const char* known : {"Battle", "Battle2", "Blank", "Start", "Start2"}) {
         EXPECT_NE(std::find(scenes.begin(), scenes.end(), known), scenes.end()) << known;
     }
     for (const std::string& scene : scenes) {

@@ -14,6 +14,8 @@ TEST(ClientOptionsTest, ReadsTheOptions) {
     EXPECT_EQ(ParseClientOptions({"--matches", "3"}).matches, 3);
     EXPECT_FALSE(ParseClientOptions({}).matches);
     EXPECT_TRUE(ParseClientOptions({"--help"}).help);
+    EXPECT_EQ(ParseClientOptions({}).scene, "Start2");
+    EXPECT_EQ(ParseClientOptions({"--scene", "Start"}).scene, "Start");
 }
 
 TEST(ClientOptionsTest, ChoosesTheGameServerAndLeavesTheWebOptionsForTheirReader) {
@@ -60,7 +62,10 @@ TEST(ClientOptionsTest, RefusesWhatItCannotRead) {
                                                  {"--server", "host:0"},
                                                  {"--server", "host:99999"},
                                                  {"--local-server-interface", "everywhere"},
-                                                 {"--web-url"}}) {
+                                                 {"--web-url"},
+                                                 {"--scene"},
+                                                 {"--scene", ""},
+                                                 {"--scene", "../Scenes/Start"}}) {
         EXPECT_THROW(ParseClientOptions(args), std::invalid_argument) << args.front();
     }
 }
