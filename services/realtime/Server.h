@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/realtime/Quotas.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -18,6 +20,9 @@ struct ServerOptions {
     std::chrono::milliseconds defaultTimeout{30000};
     // Persistent channels are read from here at start and written back; empty keeps none.
     std::string saveFile;
+    Quotas quotas;
+    // How often a line with the player, channel and traffic counts is logged.
+    std::chrono::milliseconds statsInterval{60000};
 };
 
 struct ServerStats {
@@ -37,8 +42,9 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Binds both sockets and loads the save file. Throws std::system_error when the address
-    // can't be bound. Returns the bound port.
+    // Binds both sockets and loads the save file. Throws std::system_error naming the address,
+    // the port and the reason when they can't be bound, and std::runtime_error when the save
+    // file can't be written. Returns the bound port.
     std::uint16_t Start();
     // Serves on the calling thread until Stop.
     void Run();

@@ -1,0 +1,213 @@
+// One connection: reading its frames, writing what is queued for it, dropping it.
+//
+// Writes wait for the end of the event loop's turn: every read that was ready is handled first,
+// and then each connection's queue goes out in one gathered write.
+#include "services/realtime/ServerImpl.h"
+
+#include <spdlog/spdlog.h>
+
+namespace services::realtime {
+
+namespace {
+
+constexpr auto kMinTimeout = std::chrono::milliseconds(50);
+constexpr auto kMaxTimeout = std::chrono::minutes(10);
+constexpr std::size_t kReadSize = 64 * 1024;
+// asio hands at most this many buffers to one sendmsg.
+constexpr std::size_t kMaxGather = 64;
+
+}  // namespace
+
+void Server::Impl::Read(const std::shared_ptr<Session>& s) {
+    // Waiting for readiness instead of reading into a buffer of the connection's own means no
+    // connection holds read memory while it is idle.
+    s->socket.async_wait(tcp::socket::wait_read, [this, s](const asio::error_code& ec) {
+        if (s->closed)
+            return;
+        if (ec)
+            return Drop(*s, ec.message());
+        try {
+            OnReadable(s);
+        } catch (const std::exception& e) {
+            Drop(*s, fmt::format("internal error: {}", e.what()));
+        }
+    });
+}
+
+void Server::Impl::OnReadable(const std::shared_ptr<Session>& s) {
+    asio::error_code ec;
+    const std::size_t n = s->socket.read_some(asio::buffer(readBuffer.get(), kReadSize), ec);
+    if (ec == asio::error::would_block || ec == asio::error::try_again)
+        return Read(s);
+    if (ec == asio::error::eof)
+        return Drop(*s, "connection closed", false);
+    if (ec)
+        return Drop(*s, ec.message());
+    s->lastHeard = Clock::now();
+    s->splitter.Append(readBuffer.get(), n);
+    for (;;) {
+        auto next = s->splitter.Next();
+        if (next.status == FrameSplitter::Status::NeedMore)
+            break;
+        if (next.status == FrameSplitter::Status::Bad)
+            return Drop(*s, next.error);
+        OnFrame(*s, next.body);
+        if (s->closed)
+            return;
+    }
+    Read(s);
+}
+
+void Server::Impl::OnFrame(Session& s, std::span<const std::uint8_t> body) {
+    ++framesIn;
+    auto decoded = DecodeBody(body);
+    if (!decoded.message)
+        return Drop(s, decoded.error);
+    const Message& message = *decoded.message;
+    const MessageType type = TypeOf(message);
+    if (!s.hello) {
+        const auto* hello = std::get_if<msg::Hello>(&message);
+        if (!hello)
+            return Drop(s, fmt::format("{} before Hello", NameOf(type)));
+        if (hello->version != kProtocolVersion) {
+            SendTo(s, msg::Error{fmt::format("protocol version {} is not supported (server: {})",
+                                             hello->version, kProtocolVersion)});
+            return Drop(s, fmt::format("protocol version {}", hello->version));
+        }
+        s.hello = true;
+        SendTo(s, msg::Welcome{s.id, s.token});
+        spdlog::info("realtime: player #{} connected from {}", s.id, s.remote);
+        return;
+    }
+    switch (type) {
+        case MessageType::Hello:
+            return Drop(s, "second Hello");
+        case MessageType::SetTimeout: {
+            auto ms = std::chrono::milliseconds(std::get<msg::SetTimeout>(message).milliseconds);
+            s.timeout = std::clamp<std::chrono::milliseconds>(ms, kMinTimeout, kMaxTimeout);
+            return;
+        }
+        case MessageType::Ping:
+            return SendTo(s, msg::Pong{std::get<msg::Ping>(message).sequence});
+        case MessageType::JoinRandom:
+        case MessageType::Leave:
+        case MessageType::Close:
+        case MessageType::SetChannelData:
+        case MessageType::CreateObject:
+        case MessageType::OpenCall:
+        case MessageType::Rpc:
+        case MessageType::SetObjectData:
+            lobby.Handle(s.id, message);
+            channelCount = lobby.ChannelCount();
+            return;
+        default:
+            return Drop(s, fmt::format("unexpected {} from a client", NameOf(type)));
+    }
+}
+
+void Server::Impl::SendTo(Session& s, const Message& message) {
+    Enqueue(s, std::make_shared<const std::vector<std::uint8_t>>(EncodeFrame(message)));
+}
+
+void Server::Impl::Send(PlayerId to, const Frame& frame) {
+    auto it = sessions.find(to);
+    if (it != sessions.end())
+        Enqueue(*it->second, frame);
+}
+
+std::size_t Server::Impl::Queued(PlayerId to) const {
+    auto it = sessions.find(to);
+    return it == sessions.end() ? 0 : it->second->queuedBytes;
+}
+
+void Server::Impl::Overflow(PlayerId to) {
+    // The lobby is in the middle of its loops over members: the drop waits until they end.
+    asio::post(io, [this, to] {
+        auto it = sessions.find(to);
+        if (it != sessions.end())
+            Drop(*it->second, "send queue overflow (client not reading)");
+    });
+}
+
+void Server::Impl::Enqueue(Session& s, const Frame& frame) {
+    if (s.closed)
+        return;
+    s.queue.push_back(frame);
+    s.queuedBytes += frame->size();
+    if (s.queuedBytes > kMaxQueuedBytes)
+        return Overflow(s.id);
+    if (!s.dirty) {
+        s.dirty = true;
+        dirty.push_back(s.shared_from_this());
+    }
+    if (!flushPosted) {
+        flushPosted = true;
+        asio::post(io, [this] { Flush(); });
+    }
+}
+
+void Server::Impl::Flush() {
+    flushPosted = false;
+    auto ready = std::move(dirty);
+    dirty.clear();
+    for (auto& s : ready) {
+        s->dirty = false;
+        if (!s->closed && !s->writing && !s->queue.empty())
+            Write(s);
+    }
+}
+
+void Server::Impl::Write(const std::shared_ptr<Session>& s) {
+    // The buffer list lives in the session: the write keeps referring to it until it ends.
+    s->gather.clear();
+    for (auto it = s->queue.begin(); it != s->queue.end() && s->gather.size() < kMaxGather; ++it)
+        s->gather.push_back(asio::buffer(**it));
+    s->writing = true;
+    s->inFlight = s->gather.size();
+    asio::async_write(s->socket, s->gather, [this, s](const asio::error_code& ec, std::size_t) {
+        s->writing = false;
+        if (s->closed)
+            return;
+        if (ec)
+            return Drop(*s, ec.message());
+        framesOut += s->inFlight;
+        for (std::size_t i = 0; i < s->inFlight; ++i) {
+            s->queuedBytes -= s->queue.front()->size();
+            s->queue.pop_front();
+        }
+        if (lobby.Replaying(s->id)) {
+            try {
+                lobby.Pump(s->id);
+            } catch (const std::exception& e) {
+                return Drop(*s, fmt::format("internal error: {}", e.what()));
+            }
+        }
+        if (!s->queue.empty())
+            Write(s);
+    });
+}
+
+void Server::Impl::Drop(Session& s, const std::string& reason, bool fault) {
+    if (s.closed)
+        return;
+    s.closed = true;
+    if (fault) {
+        ++dropped;
+        spdlog::warn("realtime: dropping player #{} ({}): {}", s.id, s.remote, reason);
+    } else {
+        spdlog::info("realtime: player #{} ({}) disconnected: {}", s.id, s.remote, reason);
+    }
+    asio::error_code ignored;
+    s.socket.shutdown(tcp::socket::shutdown_both, ignored);
+    s.socket.close(ignored);
+    const PlayerId id = s.id;
+    auto keep = sessions[id];  // s lives until this function returns
+    sessions.erase(id);
+    if (auto it = perAddress.find(s.address); it != perAddress.end() && --it->second == 0)
+        perAddress.erase(it);
+    peerCount = sessions.size();
+    lobby.RemovePlayer(id);
+    channelCount = lobby.ChannelCount();
+}
+
+}  // namespace services::realtime
