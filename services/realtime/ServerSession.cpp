@@ -39,8 +39,11 @@ void Server::Impl::OnReadable(const std::shared_ptr<Session>& s) {
     const std::size_t n = s->socket.read_some(asio::buffer(readBuffer.get(), kReadSize), ec);
     if (ec == asio::error::would_block || ec == asio::error::try_again)
         return Read(s);
+    // A client that quits with messages still unread resets the connection: a goodbye too.
     if (ec == asio::error::eof)
         return Drop(*s, "connection closed", false);
+    if (ec == asio::error::connection_reset)
+        return Drop(*s, ec.message(), false);
     if (ec)
         return Drop(*s, ec.message());
     s->lastHeard = Clock::now();
