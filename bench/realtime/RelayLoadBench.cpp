@@ -191,7 +191,7 @@ struct ServerProcess {
     std::uint16_t port = 0;
     std::string host = "127.0.0.1";
 
-    void Start() {
+    void Start(int clients) {
         if (const char* existing = std::getenv("RINGOUT_BENCH_SERVER")) {
             std::string s = existing;
             const auto colon = s.rfind(':');
@@ -210,7 +210,10 @@ struct ServerProcess {
         if (pid == 0) {
             dup2(fds[1], STDOUT_FILENO);
             close(fds[0]);
-            execl(exe.c_str(), exe.c_str(), "--port", "0", "--bind", "127.0.0.1", nullptr);
+            // Every client comes from loopback: the per-address cap must let them all in.
+            const std::string cap = std::to_string(clients);
+            execl(exe.c_str(), exe.c_str(), "--port", "0", "--bind", "127.0.0.1",
+                  "--max-connections-per-address", cap.c_str(), nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -279,7 +282,7 @@ void BM_RelayLoad(benchmark::State& state) {
 
     for (auto _ : state) {
         ServerProcess server;
-        server.Start();
+        server.Start(total);
         std::vector<std::unique_ptr<Worker>> workers;
         for (int t = 0; t < threads; ++t)
             workers.push_back(std::make_unique<Worker>());

@@ -16,7 +16,6 @@ namespace {
 
 constexpr auto kSweepInterval = std::chrono::milliseconds(50);
 constexpr auto kSaveInterval = std::chrono::seconds(5);
-constexpr std::size_t kReadBufferSize = 64 * 1024;
 
 }  // namespace
 
@@ -27,8 +26,7 @@ Server::Impl::Impl(ServerOptions o)
       sweep(io),
       acceptPause(io),
       statsTimer(io),
-      lobby(*this, options.quotas),
-      readBuffer(new std::uint8_t[kReadBufferSize]) {}
+      lobby(*this, options.quotas) {}
 
 Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 

@@ -23,22 +23,26 @@ using Clock = std::chrono::steady_clock;
 using asio::ip::tcp;
 using asio::ip::udp;
 
+// Bytes one read takes from a connection. The buffer is left uninitialised: only the pages a
+// read fills become memory the process holds.
+inline constexpr std::size_t kReadSize = 16 * 1024;
+
 struct Session : std::enable_shared_from_this<Session> {
-    explicit Session(tcp::socket s) : socket(std::move(s)) {}
+    explicit Session(tcp::socket s) : socket(std::move(s)), readBuffer(new std::uint8_t[kReadSize]) {}
     tcp::socket socket;
+    std::unique_ptr<std::uint8_t[]> readBuffer;
     PlayerId id = 0;
     std::string address;  // the peer's IP address, which the per-address cap counts
     std::string remote;   // address:port, for the log
     std::uint64_t token = 0;
     bool hello = false;
     bool closed = false;
-    bool writing = false;
-    bool dirty = false;  // queued since the last flush
+    bool waitingWritable = false;  // the socket's buffer was full; the rest waits for room
+    bool dirty = false;            // queued since the last flush
     FrameSplitter splitter;
     std::deque<Frame> queue;
     std::size_t queuedBytes = 0;
-    std::size_t inFlight = 0;
-    std::vector<asio::const_buffer> gather;  // the buffers of the write under way
+    std::size_t frontSent = 0;  // bytes of the front frame already written
     Clock::time_point lastHeard = Clock::now();
     std::chrono::milliseconds timeout{0};
     std::optional<udp::endpoint> udpPeer;
@@ -57,14 +61,12 @@ struct Server::Impl : Outbox {
     Lobby lobby;
     std::unordered_map<PlayerId, std::shared_ptr<Session>> sessions;
     std::unordered_map<std::string, std::size_t> perAddress;
-    std::vector<std::shared_ptr<Session>> dirty;
+    std::vector<std::shared_ptr<Session>> dirty, flushing;
+    std::vector<asio::const_buffer> gather;
     bool flushPosted = false;
     PlayerId nextPlayer = 1;
     std::uint16_t port = 0;
     Clock::time_point lastSave = Clock::now();
-    // One read buffer serves every connection: a read copies what arrived into the
-    // connection's frame splitter at once. It is never zero-filled.
-    std::unique_ptr<std::uint8_t[]> readBuffer;
     std::array<std::uint8_t, 2048> udpBuffer;
     udp::endpoint udpFrom;
     std::thread thread;
@@ -95,12 +97,15 @@ struct Server::Impl : Outbox {
     void OnAccepted(tcp::socket socket);
     void OnAcceptError(const asio::error_code& ec);
     void Read(const std::shared_ptr<Session>& s);
-    void OnReadable(const std::shared_ptr<Session>& s);
+    void OnRead(const std::shared_ptr<Session>& s, std::size_t n);
     void OnFrame(Session& s, std::span<const std::uint8_t> body);
     void SendTo(Session& s, const Message& message);
     void Enqueue(Session& s, const Frame& frame);
     void Flush();
+    // Writes what the socket takes now, in one gathered write per call; waits for room when
+    // the socket's buffer is full.
     void Write(const std::shared_ptr<Session>& s);
+    void WaitWritable(const std::shared_ptr<Session>& s);
     // A fault of the peer (logged as a warning), or with `fault` false an ordinary goodbye.
     void Drop(Session& s, const std::string& reason, bool fault = true);
     void ReceiveUdp();

@@ -12,42 +12,36 @@ namespace {
 
 constexpr auto kMinTimeout = std::chrono::milliseconds(50);
 constexpr auto kMaxTimeout = std::chrono::minutes(10);
-constexpr std::size_t kReadSize = 64 * 1024;
-// asio hands at most this many buffers to one sendmsg.
+// Buffers handed to one sendmsg, as asio does.
 constexpr std::size_t kMaxGather = 64;
 
 }  // namespace
 
 void Server::Impl::Read(const std::shared_ptr<Session>& s) {
-    // Waiting for readiness instead of reading into a buffer of the connection's own means no
-    // connection holds read memory while it is idle.
-    s->socket.async_wait(tcp::socket::wait_read, [this, s](const asio::error_code& ec) {
-        if (s->closed)
-            return;
-        if (ec)
-            return Drop(*s, ec.message());
-        try {
-            OnReadable(s);
-        } catch (const std::exception& e) {
-            Drop(*s, fmt::format("internal error: {}", e.what()));
-        }
-    });
+    s->socket.async_read_some(
+        asio::buffer(s->readBuffer.get(), kReadSize),
+        [this, s](const asio::error_code& ec, std::size_t n) {
+            if (s->closed)
+                return;
+            // A client that quits with messages still unread resets the connection: a goodbye
+            // too.
+            if (ec == asio::error::eof)
+                return Drop(*s, "connection closed", false);
+            if (ec == asio::error::connection_reset)
+                return Drop(*s, ec.message(), false);
+            if (ec)
+                return Drop(*s, ec.message());
+            try {
+                OnRead(s, n);
+            } catch (const std::exception& e) {
+                Drop(*s, fmt::format("internal error: {}", e.what()));
+            }
+        });
 }
 
-void Server::Impl::OnReadable(const std::shared_ptr<Session>& s) {
-    asio::error_code ec;
-    const std::size_t n = s->socket.read_some(asio::buffer(readBuffer.get(), kReadSize), ec);
-    if (ec == asio::error::would_block || ec == asio::error::try_again)
-        return Read(s);
-    // A client that quits with messages still unread resets the connection: a goodbye too.
-    if (ec == asio::error::eof)
-        return Drop(*s, "connection closed", false);
-    if (ec == asio::error::connection_reset)
-        return Drop(*s, ec.message(), false);
-    if (ec)
-        return Drop(*s, ec.message());
+void Server::Impl::OnRead(const std::shared_ptr<Session>& s, std::size_t n) {
     s->lastHeard = Clock::now();
-    s->splitter.Append(readBuffer.get(), n);
+    s->splitter.Append(s->readBuffer.get(), n);
     for (;;) {
         auto next = s->splitter.Next();
         if (next.status == FrameSplitter::Status::NeedMore)
@@ -75,6 +69,8 @@ void Server::Impl::OnFrame(Session& s, std::span<const std::uint8_t> body) {
         if (hello->version != kProtocolVersion) {
             SendTo(s, msg::Error{fmt::format("protocol version {} is not supported (server: {})",
                                              hello->version, kProtocolVersion)});
+            // The error goes out before the connection closes, not at the end of the turn.
+            Write(s.shared_from_this());
             return Drop(s, fmt::format("protocol version {}", hello->version));
         }
         s.hello = true;
@@ -139,7 +135,7 @@ void Server::Impl::Enqueue(Session& s, const Frame& frame) {
     s.queuedBytes += frame->size();
     if (s.queuedBytes > kMaxQueuedBytes)
         return Overflow(s.id);
-    if (!s.dirty) {
+    if (!s.dirty && !s.waitingWritable) {
         s.dirty = true;
         dirty.push_back(s.shared_from_this());
     }
@@ -151,42 +147,69 @@ void Server::Impl::Enqueue(Session& s, const Frame& frame) {
 
 void Server::Impl::Flush() {
     flushPosted = false;
-    auto ready = std::move(dirty);
-    dirty.clear();
-    for (auto& s : ready) {
+    std::swap(flushing, dirty);
+    for (auto& s : flushing) {
         s->dirty = false;
-        if (!s->closed && !s->writing && !s->queue.empty())
+        if (!s->closed && !s->waitingWritable && !s->queue.empty())
             Write(s);
     }
+    flushing.clear();
 }
 
 void Server::Impl::Write(const std::shared_ptr<Session>& s) {
-    // The buffer list lives in the session: the write keeps referring to it until it ends.
-    s->gather.clear();
-    for (auto it = s->queue.begin(); it != s->queue.end() && s->gather.size() < kMaxGather; ++it)
-        s->gather.push_back(asio::buffer(**it));
-    s->writing = true;
-    s->inFlight = s->gather.size();
-    asio::async_write(s->socket, s->gather, [this, s](const asio::error_code& ec, std::size_t) {
-        s->writing = false;
+    std::size_t frames = 0;
+    while (!s->queue.empty()) {
+        gather.clear();
+        std::size_t offered = 0;
+        for (auto it = s->queue.begin(); it != s->queue.end() && gather.size() < kMaxGather;
+             ++it) {
+            const std::size_t skip = gather.empty() ? s->frontSent : 0;
+            gather.push_back(asio::buffer(**it) + skip);
+            offered += (*it)->size() - skip;
+        }
+        asio::error_code ec;
+        std::size_t written = s->socket.write_some(gather, ec);
+        if (ec == asio::error::would_block || ec == asio::error::try_again) {
+            written = 0;
+        } else if (ec) {
+            return Drop(*s, ec.message());
+        }
+        for (std::size_t left = written; left > 0;) {
+            const std::size_t rest = s->queue.front()->size() - s->frontSent;
+            if (left < rest) {
+                s->frontSent += left;
+                break;
+            }
+            left -= rest;
+            s->queuedBytes -= s->queue.front()->size();
+            s->queue.pop_front();
+            s->frontSent = 0;
+            ++frames;
+        }
+        if (written < offered) {
+            WaitWritable(s);
+            break;
+        }
+    }
+    framesOut += frames;
+    if (frames > 0 && lobby.Replaying(s->id)) {
+        try {
+            lobby.Pump(s->id);
+        } catch (const std::exception& e) {
+            return Drop(*s, fmt::format("internal error: {}", e.what()));
+        }
+    }
+}
+
+void Server::Impl::WaitWritable(const std::shared_ptr<Session>& s) {
+    s->waitingWritable = true;
+    s->socket.async_wait(tcp::socket::wait_write, [this, s](const asio::error_code& ec) {
+        s->waitingWritable = false;
         if (s->closed)
             return;
         if (ec)
             return Drop(*s, ec.message());
-        framesOut += s->inFlight;
-        for (std::size_t i = 0; i < s->inFlight; ++i) {
-            s->queuedBytes -= s->queue.front()->size();
-            s->queue.pop_front();
-        }
-        if (lobby.Replaying(s->id)) {
-            try {
-                lobby.Pump(s->id);
-            } catch (const std::exception& e) {
-                return Drop(*s, fmt::format("internal error: {}", e.what()));
-            }
-        }
-        if (!s->queue.empty())
-            Write(s);
+        Write(s);
     });
 }
 
