@@ -5,7 +5,8 @@
 //
 // Settings (environment): RINGOUT_BENCH_CHANNELS (64), RINGOUT_BENCH_CLIENTS per channel (16),
 // RINGOUT_BENCH_RATE calls per second per client (10), RINGOUT_BENCH_SECONDS (30),
-// RINGOUT_BENCH_THREADS client I/O threads (4).
+// RINGOUT_BENCH_THREADS client I/O threads (4), RINGOUT_BENCH_SERVER_THREADS the server's
+// event loops (1).
 #include "protocol/Codec.h"
 
 #include <benchmark/benchmark.h>
@@ -212,8 +213,10 @@ struct ServerProcess {
             close(fds[0]);
             // Every client comes from loopback: the per-address cap must let them all in.
             const std::string cap = std::to_string(clients);
+            const std::string loops = std::to_string(Setting("RINGOUT_BENCH_SERVER_THREADS", 1));
             execl(exe.c_str(), exe.c_str(), "--port", "0", "--bind", "127.0.0.1",
-                  "--max-connections-per-address", cap.c_str(), nullptr);
+                  "--max-connections-per-address", cap.c_str(), "--threads", loops.c_str(),
+                  nullptr);
             _exit(127);
         }
         close(fds[1]);

@@ -19,21 +19,31 @@ constexpr auto kSaveInterval = std::chrono::seconds(5);
 
 }  // namespace
 
+namespace {
+
+std::vector<std::unique_ptr<Loop>> MakeLoops(unsigned count) {
+    std::vector<std::unique_ptr<Loop>> loops;
+    for (unsigned i = 0; i < std::clamp(count, 1u, 64u); ++i)
+        loops.push_back(std::make_unique<Loop>());
+    return loops;
+}
+
+}  // namespace
+
 Server::Impl::Impl(ServerOptions o)
     : options(std::move(o)),
-      acceptor(io),
-      udpSocket(io),
-      sweep(io),
-      acceptPause(io),
-      statsTimer(io),
+      loops(MakeLoops(options.threads)),
+      acceptor(Main().io),
+      udpSocket(Main().io),
+      sweep(Main().io),
+      acceptPause(Main().io),
+      statsTimer(Main().io),
       lobby(*this, options.quotas) {}
 
 Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 Server::~Server() {
     Stop();
-    if (impl_->thread.joinable())
-        impl_->thread.join();
 }
 
 std::uint16_t Server::Start() {
@@ -95,19 +105,25 @@ void Server::Impl::Bind() {
 }
 
 void Server::Run() {
-    impl_->io.run();
+    auto& d = *impl_;
+    for (std::size_t i = 1; i < d.loops.size(); ++i)
+        d.threads.emplace_back([loop = d.loops[i].get()] { loop->io.run(); });
+    d.Main().io.run();
 }
 
 void Server::RunInThread() {
-    impl_->thread = std::thread([this] { impl_->io.run(); });
+    auto& d = *impl_;
+    for (auto& loop : d.loops)
+        d.threads.emplace_back([loop = loop.get()] { loop->io.run(); });
 }
 
 void Server::Stop() {
-    if (impl_->stopped.exchange(true))
-        return;
-    asio::post(impl_->io, [d = impl_.get()] { d->Shutdown(); });
-    if (impl_->thread.joinable() && impl_->thread.get_id() != std::this_thread::get_id()) {
-        impl_->thread.join();
+    auto& d = *impl_;
+    if (!d.stopped.exchange(true))
+        asio::post(d.Main().io, [&d] { d.Shutdown(); });
+    for (auto& thread : d.threads) {
+        if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
+            thread.join();
     }
 }
 
@@ -142,6 +158,7 @@ void Server::Impl::LoadSave() {
         return;
     try {
         auto channels = ReadSaveFile(options.saveFile);
+        std::lock_guard lock(mutex);
         lobby.Restore(channels);
         channelCount = lobby.ChannelCount();
         spdlog::info("realtime: restored {} persistent channels from {}", channels.size(),
@@ -168,18 +185,19 @@ void Server::Impl::WriteSave() {
 
 void Server::Impl::Sweep() {
     const auto now = Clock::now();
-    std::vector<std::shared_ptr<Session>> silent;
-    for (auto& [id, s] : sessions) {
-        if (now - s->lastHeard > TimeoutOf(*s))
-            silent.push_back(s);
-    }
-    for (auto& s : silent) {
-        Drop(*s, fmt::format("timed out after {} ms without a message", TimeoutOf(*s).count()));
-    }
-    if (now - lastSave > kSaveInterval) {
-        lastSave = now;
-        if (lobby.TakePersistentChange())
-            WriteSave();
+    {
+        std::lock_guard lock(mutex);
+        for (auto& [id, s] : sessions) {
+            if (now - s->LastHeard() > TimeoutOf(*s)) {
+                DropSoon(s, fmt::format("timed out after {} ms without a message",
+                                        TimeoutOf(*s).count()));
+            }
+        }
+        if (now - lastSave > kSaveInterval) {
+            lastSave = now;
+            if (lobby.TakePersistentChange())
+                WriteSave();
+        }
     }
     if (badDatagramsSinceLog > 0 && now - lastBadDatagramLog >= std::chrono::seconds(1))
         BadDatagram({});
@@ -204,6 +222,7 @@ void Server::Impl::LogStats() {
     const auto now = Clock::now();
     const double seconds = std::chrono::duration<double>(now - lastStats).count();
     const std::uint64_t out = framesOut.load();
+    std::lock_guard lock(mutex);
     std::size_t queued = 0;
     for (const auto& [id, s] : sessions)
         queued += s->queuedBytes;
@@ -221,15 +240,19 @@ void Server::Impl::Shutdown() {
     sweep.cancel();
     acceptPause.cancel();
     statsTimer.cancel();
-    auto all = sessions;
-    for (auto& [id, s] : all) {
+    std::lock_guard lock(mutex);
+    for (auto& [id, s] : sessions) {
         s->closed = true;
-        s->socket.close(ignored);
+        // The socket belongs to its loop; closing it there lets the peer see the end at once.
+        asio::post(s->loop.io, [s] {
+            asio::error_code ignored;
+            s->socket.close(ignored);
+        });
     }
     WriteSave();
-    sessions.clear();
-    dirty.clear();
-    io.stop();
+    // Each loop ends once it has run what is posted to it now, the closes above included.
+    for (auto& loop : loops)
+        asio::post(loop->io, [loop = loop.get()] { loop->io.stop(); });
 }
 
 }  // namespace services::realtime

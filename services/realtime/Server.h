@@ -21,6 +21,8 @@ struct ServerOptions {
     // Persistent channels are read from here at start and written back; empty keeps none.
     std::string saveFile;
     Quotas quotas;
+    // Event-loop threads the connections are spread over.
+    unsigned threads = 1;
     // How often a line with the player, channel and traffic counts is logged.
     std::chrono::milliseconds statsInterval{60000};
 };
@@ -34,7 +36,7 @@ struct ServerStats {
 };
 
 // One real-time server: a TCP listener and a UDP socket on the same port, and the channels of
-// every client, all served by one thread.
+// every client, served by `threads` event loops.
 class Server {
 public:
     explicit Server(ServerOptions options);
@@ -46,9 +48,9 @@ public:
     // the port and the reason when they can't be bound, and std::runtime_error when the save
     // file can't be written. Returns the bound port.
     std::uint16_t Start();
-    // Serves on the calling thread until Stop.
+    // Serves on the calling thread (and the other loops on threads of their own) until Stop.
     void Run();
-    // Serves on a thread of its own until Stop (or destruction).
+    // Serves on threads of its own until Stop (or destruction).
     void RunInThread();
     // Thread-safe. Closes every connection, writes the save file and ends Run.
     void Stop();

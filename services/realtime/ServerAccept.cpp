@@ -40,7 +40,9 @@ std::uint64_t NewUdpToken() {
 }
 
 void Server::Impl::Accept() {
-    acceptor.async_accept([this](const asio::error_code& ec, tcp::socket socket) {
+    // Connections are dealt to the loops in turn.
+    Loop& loop = *loops[nextLoop++ % loops.size()];
+    acceptor.async_accept(loop.io, [this, &loop](const asio::error_code& ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted)
             return;
         if (ec)
@@ -52,7 +54,7 @@ void Server::Impl::Accept() {
             acceptFailures = 0;
         }
         try {
-            OnAccepted(std::move(socket));
+            OnAccepted(std::move(socket), loop);
         } catch (const std::exception& e) {
             spdlog::error("realtime: could not take a connection: {}", e.what());
         }
@@ -81,7 +83,7 @@ void Server::Impl::OnAcceptError(const asio::error_code& ec) {
     });
 }
 
-void Server::Impl::OnAccepted(tcp::socket socket) {
+void Server::Impl::OnAccepted(tcp::socket socket, Loop& loop) {
     asio::error_code ec;
     const auto remote = socket.remote_endpoint(ec);
     if (ec)
@@ -90,10 +92,12 @@ void Server::Impl::OnAccepted(tcp::socket socket) {
     if (ip.is_v6() && ip.to_v6().is_v4_mapped())
         ip = asio::ip::make_address_v4(asio::ip::v4_mapped, ip.to_v6());
     const std::string address = ip.to_string();
+    std::unique_lock lock(mutex);
     auto& count = perAddress[address];
     if (count >= options.quotas.connectionsPerAddress) {
         if (count == 0)
             perAddress.erase(address);
+        lock.unlock();
         ++refusedSinceLog;
         const auto now = Clock::now();
         if (now - lastRefusedLog >= std::chrono::seconds(1)) {
@@ -112,18 +116,18 @@ void Server::Impl::OnAccepted(tcp::socket socket) {
         socket.shutdown(tcp::socket::shutdown_both, ec);
         return;
     }
-    auto session = std::make_shared<Session>(std::move(socket));
+    auto session = std::make_shared<Session>(std::move(socket), loop);
     session->socket.set_option(tcp::no_delay(true), ec);
     session->socket.non_blocking(true, ec);
     session->address = address;
     session->remote = fmt::format("{}:{}", address, remote.port());
     session->id = nextPlayer++;
     session->token = NewUdpToken();
-    session->lastHeard = Clock::now();
     ++count;
     sessions.emplace(session->id, session);
     peerCount = sessions.size();
-    Read(session);
+    lock.unlock();
+    asio::post(loop.io, [this, session] { Read(session); });
 }
 
 }  // namespace services::realtime

@@ -45,6 +45,8 @@ void ApplyServerSetting(ServerOptions& options, const std::string& key, const st
         options.defaultTimeout = std::chrono::milliseconds(ParseNumber(key, value, 600000));
     } else if (key == "save") {
         options.saveFile = value;
+    } else if (key == "threads") {
+        options.threads = static_cast<unsigned>(ParseNumber(key, value, 64, 1));
     } else if (key == "max-objects-per-client") {
         options.quotas.objectsPerClient = ParseNumber(key, value, 1'000'000);
     } else if (key == "max-stored-bytes-per-client") {
@@ -86,6 +88,7 @@ The real-time game server: channels, networked objects and calls over TCP and UD
   --bind ADDRESS        address to listen on (default 127.0.0.1; 0.0.0.0 or :: for every one)
   --timeout-ms N        drop a client silent this long, unless it set its own (default 30000)
   --save FILE           keep persistent channels in FILE across restarts (default: none kept)
+  --threads N           event-loop threads the connections are spread over, 1 to 64 (default 1)
   --max-objects-per-client N              objects one client may have (default 256)
   --max-stored-bytes-per-client N         bytes one client may store (default 8388608)
   --max-persistent-channels-per-client N  persistent channels one client may open (default 4)
@@ -104,7 +107,7 @@ bool WantsHelp(const std::vector<std::string>& args) {
 
 ServerOptions ParseServerOptions(const std::vector<std::string>& args) {
     static const std::set<std::string> known = {
-        "config", "port", "bind", "timeout-ms", "save", "max-objects-per-client",
+        "config", "port", "bind", "timeout-ms", "save", "threads", "max-objects-per-client",
         "max-stored-bytes-per-client", "max-persistent-channels-per-client",
         "max-connections-per-address"};
     ServerOptions options;

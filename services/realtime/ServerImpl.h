@@ -3,6 +3,12 @@
 // The server's insides, shared by the files that serve one concern each: Server.cpp (start,
 // stop, save, timers), ServerAccept.cpp (connections coming in), ServerSession.cpp (reading,
 // writing and dropping one connection) and ServerUdp.cpp (datagrams).
+//
+// Threads: every connection lives on one event loop (one thread), which alone reads it, writes
+// it and closes its socket. The lobby, the table of connections and the per-address counts
+// are shared, behind `mutex`: each channel request runs under it whole, so every member of a
+// channel queues the channel's messages in one order. A connection's send queue has a lock of
+// its own, taken after `mutex` when both are held.
 #include "services/realtime/Lobby.h"
 #include "services/realtime/ProtocolNames.h"
 #include "services/realtime/Server.h"
@@ -11,6 +17,7 @@
 
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,49 +34,72 @@ using asio::ip::udp;
 // read fills become memory the process holds.
 inline constexpr std::size_t kReadSize = 16 * 1024;
 
+struct Loop;
+
 struct Session : std::enable_shared_from_this<Session> {
-    explicit Session(tcp::socket s) : socket(std::move(s)), readBuffer(new std::uint8_t[kReadSize]) {}
+    Session(tcp::socket s, Loop& l)
+        : socket(std::move(s)), loop(l), readBuffer(new std::uint8_t[kReadSize]) {}
     tcp::socket socket;
+    Loop& loop;
     std::unique_ptr<std::uint8_t[]> readBuffer;
     PlayerId id = 0;
     std::string address;  // the peer's IP address, which the per-address cap counts
     std::string remote;   // address:port, for the log
     std::uint64_t token = 0;
-    bool hello = false;
-    bool closed = false;
+    std::atomic<bool> hello{false};
+    std::atomic<bool> closed{false};
     bool waitingWritable = false;  // the socket's buffer was full; the rest waits for room
-    bool dirty = false;            // queued since the last flush
+    bool mayReplay = false;        // joined a channel whose replay may still be under way
     FrameSplitter splitter;
+    std::atomic<std::int64_t> timeoutMs{0};  // its own time-out, 0 for the server's
+    std::atomic<Clock::rep> lastHeard{Clock::now().time_since_epoch().count()};
+
+    // The send queue, filled from any loop and written by this one.
+    std::mutex queueMutex;
     std::deque<Frame> queue;
-    std::size_t queuedBytes = 0;
+    bool dirty = false;  // waits for its loop's next flush
+    std::atomic<std::size_t> queuedBytes{0};
     std::size_t frontSent = 0;  // bytes of the front frame already written
-    Clock::time_point lastHeard = Clock::now();
-    std::chrono::milliseconds timeout{0};
-    std::optional<udp::endpoint> udpPeer;
+
+    void Heard() { lastHeard = Clock::now().time_since_epoch().count(); }
+    Clock::time_point LastHeard() const { return Clock::time_point(Clock::duration(lastHeard)); }
+};
+
+// One event loop and the connections it serves.
+struct Loop {
+    asio::io_context io;
+    // A loop with no connection yet must still run, and stops only when told to.
+    asio::executor_work_guard<asio::io_context::executor_type> busy = asio::make_work_guard(io);
+    std::vector<std::shared_ptr<Session>> dirty, flushing;
+    bool flushPosted = false;
+    std::vector<asio::const_buffer> gather;
+    bool RunsHere() { return io.get_executor().running_in_this_thread(); }
 };
 
 struct Server::Impl : Outbox {
     explicit Impl(ServerOptions o);
 
     ServerOptions options;
-    asio::io_context io;
+    // The loops go first: sockets and timers must go before the loop they belong to.
+    std::vector<std::unique_ptr<Loop>> loops;
+    std::size_t nextLoop = 0;
     tcp::acceptor acceptor;
     udp::socket udpSocket;
     asio::steady_timer sweep;
     asio::steady_timer acceptPause;
     asio::steady_timer statsTimer;
+
+    std::mutex mutex;  // guards what follows up to the next blank line
     Lobby lobby;
     std::unordered_map<PlayerId, std::shared_ptr<Session>> sessions;
     std::unordered_map<std::string, std::size_t> perAddress;
-    std::vector<std::shared_ptr<Session>> dirty, flushing;
-    std::vector<asio::const_buffer> gather;
-    bool flushPosted = false;
     PlayerId nextPlayer = 1;
+
     std::uint16_t port = 0;
     Clock::time_point lastSave = Clock::now();
     std::array<std::uint8_t, 2048> udpBuffer;
     udp::endpoint udpFrom;
-    std::thread thread;
+    std::vector<std::thread> threads;
     std::atomic<bool> stopped{false};
     std::atomic<std::uint64_t> framesIn{0}, framesOut{0}, peerCount{0}, channelCount{0}, dropped{0};
 
@@ -84,7 +114,9 @@ struct Server::Impl : Outbox {
     std::uint64_t framesOutAtStats = 0;
     Clock::time_point lastStats = Clock::now();
 
-    // Outbox
+    Loop& Main() { return *loops.front(); }
+
+    // Outbox, called under `mutex`
     void Send(PlayerId to, const Frame& frame) override;
     std::size_t Queued(PlayerId to) const override;
     void Overflow(PlayerId to) override;
@@ -94,20 +126,22 @@ struct Server::Impl : Outbox {
     void WriteSave();
     void Bind();
     void Accept();
-    void OnAccepted(tcp::socket socket);
+    void OnAccepted(tcp::socket socket, Loop& loop);
     void OnAcceptError(const asio::error_code& ec);
     void Read(const std::shared_ptr<Session>& s);
     void OnRead(const std::shared_ptr<Session>& s, std::size_t n);
     void OnFrame(Session& s, std::span<const std::uint8_t> body);
     void SendTo(Session& s, const Message& message);
     void Enqueue(Session& s, const Frame& frame);
-    void Flush();
+    void Flush(Loop& loop);
     // Writes what the socket takes now, in one gathered write per call; waits for room when
-    // the socket's buffer is full.
+    // the socket's buffer is full. On the session's loop.
     void Write(const std::shared_ptr<Session>& s);
     void WaitWritable(const std::shared_ptr<Session>& s);
     // A fault of the peer (logged as a warning), or with `fault` false an ordinary goodbye.
+    // On the session's loop; DropSoon gets there from anywhere.
     void Drop(Session& s, const std::string& reason, bool fault = true);
+    void DropSoon(const std::shared_ptr<Session>& s, std::string reason);
     void ReceiveUdp();
     void OnDatagram(std::size_t size);
     void BadDatagram(const std::string& text);
@@ -116,7 +150,8 @@ struct Server::Impl : Outbox {
     void LogStats();
     void Shutdown();
     std::chrono::milliseconds TimeoutOf(const Session& s) const {
-        return s.timeout.count() > 0 ? s.timeout : options.defaultTimeout;
+        const std::chrono::milliseconds own(s.timeoutMs.load());
+        return own.count() > 0 ? own : options.defaultTimeout;
     }
 };
 

@@ -40,7 +40,7 @@ void Server::Impl::Read(const std::shared_ptr<Session>& s) {
 }
 
 void Server::Impl::OnRead(const std::shared_ptr<Session>& s, std::size_t n) {
-    s->lastHeard = Clock::now();
+    s->Heard();
     s->splitter.Append(s->readBuffer.get(), n);
     for (;;) {
         auto next = s->splitter.Next();
@@ -83,7 +83,7 @@ void Server::Impl::OnFrame(Session& s, std::span<const std::uint8_t> body) {
             return Drop(s, "second Hello");
         case MessageType::SetTimeout: {
             auto ms = std::chrono::milliseconds(std::get<msg::SetTimeout>(message).milliseconds);
-            s.timeout = std::clamp<std::chrono::milliseconds>(ms, kMinTimeout, kMaxTimeout);
+            s.timeoutMs = std::clamp<std::chrono::milliseconds>(ms, kMinTimeout, kMaxTimeout).count();
             return;
         }
         case MessageType::Ping:
@@ -95,10 +95,14 @@ void Server::Impl::OnFrame(Session& s, std::span<const std::uint8_t> body) {
         case MessageType::CreateObject:
         case MessageType::OpenCall:
         case MessageType::Rpc:
-        case MessageType::SetObjectData:
+        case MessageType::SetObjectData: {
+            std::lock_guard lock(mutex);
             lobby.Handle(s.id, message);
             channelCount = lobby.ChannelCount();
+            if (type == MessageType::JoinRandom)
+                s.mayReplay = s.mayReplay || lobby.Replaying(s.id);
             return;
+        }
         default:
             return Drop(s, fmt::format("unexpected {} from a client", NameOf(type)));
     }
@@ -116,75 +120,98 @@ void Server::Impl::Send(PlayerId to, const Frame& frame) {
 
 std::size_t Server::Impl::Queued(PlayerId to) const {
     auto it = sessions.find(to);
-    return it == sessions.end() ? 0 : it->second->queuedBytes;
+    return it == sessions.end() ? 0 : it->second->queuedBytes.load();
 }
 
 void Server::Impl::Overflow(PlayerId to) {
-    // The lobby is in the middle of its loops over members: the drop waits until they end.
-    asio::post(io, [this, to] {
-        auto it = sessions.find(to);
-        if (it != sessions.end())
-            Drop(*it->second, "send queue overflow (client not reading)");
-    });
+    auto it = sessions.find(to);
+    if (it != sessions.end())
+        DropSoon(it->second, "send queue overflow (client not reading)");
 }
 
 void Server::Impl::Enqueue(Session& s, const Frame& frame) {
     if (s.closed)
         return;
-    s.queue.push_back(frame);
-    s.queuedBytes += frame->size();
-    if (s.queuedBytes > kMaxQueuedBytes)
-        return Overflow(s.id);
-    if (!s.dirty && !s.waitingWritable) {
-        s.dirty = true;
-        dirty.push_back(s.shared_from_this());
+    bool schedule = false;
+    {
+        std::lock_guard lock(s.queueMutex);
+        s.queue.push_back(frame);
+        s.queuedBytes += frame->size();
+        schedule = !std::exchange(s.dirty, true);
     }
-    if (!flushPosted) {
-        flushPosted = true;
-        asio::post(io, [this] { Flush(); });
+    if (s.queuedBytes > kMaxQueuedBytes) {
+        // The lobby may be in the middle of its loops over members: the drop waits for them.
+        return DropSoon(s.shared_from_this(), "send queue overflow (client not reading)");
     }
+    if (!schedule)
+        return;
+    auto mark = [this, session = s.shared_from_this()] {
+        Loop& loop = session->loop;
+        loop.dirty.push_back(session);
+        if (!std::exchange(loop.flushPosted, true))
+            asio::post(loop.io, [this, &loop] { Flush(loop); });
+    };
+    if (s.loop.RunsHere())
+        mark();
+    else
+        asio::post(s.loop.io, std::move(mark));
 }
 
-void Server::Impl::Flush() {
-    flushPosted = false;
-    std::swap(flushing, dirty);
-    for (auto& s : flushing) {
-        s->dirty = false;
-        if (!s->closed && !s->waitingWritable && !s->queue.empty())
+void Server::Impl::Flush(Loop& loop) {
+    loop.flushPosted = false;
+    std::swap(loop.flushing, loop.dirty);
+    for (auto& s : loop.flushing) {
+        {
+            std::lock_guard lock(s->queueMutex);
+            s->dirty = false;
+        }
+        if (!s->closed && !s->waitingWritable)
             Write(s);
     }
-    flushing.clear();
+    loop.flushing.clear();
 }
 
 void Server::Impl::Write(const std::shared_ptr<Session>& s) {
+    auto& gather = s->loop.gather;
     std::size_t frames = 0;
-    while (!s->queue.empty()) {
+    for (;;) {
         gather.clear();
         std::size_t offered = 0;
-        for (auto it = s->queue.begin(); it != s->queue.end() && gather.size() < kMaxGather;
-             ++it) {
-            const std::size_t skip = gather.empty() ? s->frontSent : 0;
-            gather.push_back(asio::buffer(**it) + skip);
-            offered += (*it)->size() - skip;
+        {
+            // Frames are only appended meanwhile, which leaves the ones gathered in place.
+            std::lock_guard lock(s->queueMutex);
+            for (auto it = s->queue.begin(); it != s->queue.end() && gather.size() < kMaxGather;
+                 ++it) {
+                const std::size_t skip = gather.empty() ? s->frontSent : 0;
+                gather.push_back(asio::buffer(**it) + skip);
+                offered += (*it)->size() - skip;
+            }
         }
+        if (gather.empty())
+            break;
         asio::error_code ec;
         std::size_t written = s->socket.write_some(gather, ec);
         if (ec == asio::error::would_block || ec == asio::error::try_again) {
             written = 0;
         } else if (ec) {
-            return Drop(*s, ec.message());
+            const bool gone =
+                ec == asio::error::connection_reset || ec == asio::error::broken_pipe;
+            return Drop(*s, ec.message(), !gone);
         }
-        for (std::size_t left = written; left > 0;) {
-            const std::size_t rest = s->queue.front()->size() - s->frontSent;
-            if (left < rest) {
-                s->frontSent += left;
-                break;
+        {
+            std::lock_guard lock(s->queueMutex);
+            for (std::size_t left = written; left > 0;) {
+                const std::size_t rest = s->queue.front()->size() - s->frontSent;
+                if (left < rest) {
+                    s->frontSent += left;
+                    break;
+                }
+                left -= rest;
+                s->queuedBytes -= s->queue.front()->size();
+                s->queue.pop_front();
+                s->frontSent = 0;
+                ++frames;
             }
-            left -= rest;
-            s->queuedBytes -= s->queue.front()->size();
-            s->queue.pop_front();
-            s->frontSent = 0;
-            ++frames;
         }
         if (written < offered) {
             WaitWritable(s);
@@ -192,9 +219,11 @@ void Server::Impl::Write(const std::shared_ptr<Session>& s) {
         }
     }
     framesOut += frames;
-    if (frames > 0 && lobby.Replaying(s->id)) {
+    if (frames > 0 && s->mayReplay) {
         try {
+            std::lock_guard lock(mutex);
             lobby.Pump(s->id);
+            s->mayReplay = lobby.Replaying(s->id);
         } catch (const std::exception& e) {
             return Drop(*s, fmt::format("internal error: {}", e.what()));
         }
@@ -213,10 +242,13 @@ void Server::Impl::WaitWritable(const std::shared_ptr<Session>& s) {
     });
 }
 
+void Server::Impl::DropSoon(const std::shared_ptr<Session>& s, std::string reason) {
+    asio::post(s->loop.io, [this, s, reason = std::move(reason)] { Drop(*s, reason); });
+}
+
 void Server::Impl::Drop(Session& s, const std::string& reason, bool fault) {
-    if (s.closed)
+    if (s.closed.exchange(true))
         return;
-    s.closed = true;
     if (fault) {
         ++dropped;
         spdlog::warn("realtime: dropping player #{} ({}): {}", s.id, s.remote, reason);
@@ -226,13 +258,13 @@ void Server::Impl::Drop(Session& s, const std::string& reason, bool fault) {
     asio::error_code ignored;
     s.socket.shutdown(tcp::socket::shutdown_both, ignored);
     s.socket.close(ignored);
-    const PlayerId id = s.id;
-    auto keep = sessions[id];  // s lives until this function returns
-    sessions.erase(id);
+    auto keep = s.shared_from_this();  // s lives until this function returns
+    std::lock_guard lock(mutex);
+    sessions.erase(s.id);
     if (auto it = perAddress.find(s.address); it != perAddress.end() && --it->second == 0)
         perAddress.erase(it);
     peerCount = sessions.size();
-    lobby.RemovePlayer(id);
+    lobby.RemovePlayer(s.id);
     channelCount = lobby.ChannelCount();
 }
 

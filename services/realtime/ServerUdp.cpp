@@ -40,19 +40,23 @@ void Server::Impl::BadDatagram(const std::string& text) {
 
 void Server::Impl::OnDatagram(std::size_t size) {
     auto d = DecodeDatagram(std::span<const std::uint8_t>(udpBuffer.data(), size));
-    auto it = sessions.find(d.player);
+    std::shared_ptr<Session> session;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = sessions.find(d.player); it != sessions.end())
+            session = it->second;
+    }
     // Datagrams are not trusted to name their sender: a wrong token is ignored, not obeyed.
-    if (it == sessions.end() || it->second->token != d.token || !it->second->hello) {
+    if (!session || session->token != d.token || !session->hello) {
         return BadDatagram(fmt::format("realtime: ignored datagram from {}: unknown player or token",
                                        udpFrom.address().to_string()));
     }
-    Session& s = *it->second;
+    Session& s = *session;
     if (!d.decoded.message) {
         return BadDatagram(
             fmt::format("realtime: ignored datagram from player #{}: {}", s.id, d.decoded.error));
     }
-    s.lastHeard = Clock::now();
-    s.udpPeer = udpFrom;
+    s.Heard();
     std::vector<std::uint8_t> reply;
     if (std::holds_alternative<msg::UdpHello>(*d.decoded.message)) {
         reply = EncodeDatagram(s.id, s.token, msg::UdpWelcome{});

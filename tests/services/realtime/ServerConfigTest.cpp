@@ -35,6 +35,7 @@ TEST(ServerConfigTest, OptionsAndConfigFileWithLaterSettingsWinning) {
         {{"--bind", "::", "--save"}, "missing value for --save"},
         {{"8000"}, "unexpected argument '8000'"},
         {{"--max-connections-per-address", "0"}, "bad value for max-connections-per-address"},
+        {{"--threads", "0"}, "bad value for threads"},
         {{"--config", "/nonexistent/file"}, "could not open config file"},
     };
     for (const auto& c : bad) {
@@ -62,7 +63,7 @@ TEST(ServerConfigTest, HelpNamesEveryOption) {
     EXPECT_TRUE(WantsHelp({"--port", "0", "--help"}));
     EXPECT_FALSE(WantsHelp({"--port", "0"}));
     const std::string usage = ServerUsage();
-    for (const char* option : {"--port", "--bind", "--timeout-ms", "--save", "--config",
+    for (const char* option : {"--port", "--bind", "--timeout-ms", "--save", "--config", "--threads",
                                "--max-objects-per-client", "--max-stored-bytes-per-client",
                                "--max-persistent-channels-per-client",
                                "--max-connections-per-address", "--help"}) {

@@ -274,6 +274,69 @@ TEST_F(ServerTest, MalformedFramesDropThePeerWithAReason) {
     EXPECT_TRUE(after.Join("Battle2").success);
 }
 
+// Spread over event loops, each channel still has one order, the same for every member.
+TEST(ServerThreadsTest, EveryMemberOfAChannelSeesItsCallsInOneOrderAcrossLoops) {
+    ServerOptions options;
+    options.threads = 4;
+    RunningServer server(options);
+    constexpr int kChannels = 3, kMembers = 4, kCalls = 40;
+    std::vector<std::unique_ptr<TestPeer>> peers;
+    std::vector<ObjectId> objects;
+    std::vector<ChannelId> channels;
+    for (int c = 0; c < kChannels; ++c) {
+        const std::string name = fmt::format("Battle-{}", c);
+        for (int m = 0; m < kMembers; ++m) {
+            peers.push_back(std::make_unique<TestPeer>(server.Port()));
+            const auto joined = peers.back()->Join(name, kMembers);
+            if (m == 0)
+                channels.push_back(joined.channel);
+        }
+    }
+    for (auto& p : peers)
+        p->ReceiveAll(std::chrono::milliseconds(50));
+    for (int i = 0; i < kChannels * kMembers; ++i) {
+        auto& p = *peers[static_cast<std::size_t>(i)];
+        p.Send(msg::CreateObject{channels[static_cast<std::size_t>(i / kMembers)], 1, "R", false, {}});
+        auto created = p.Expect<msg::ObjectCreated>();
+        while (created.sender != p.id)
+            created = p.Expect<msg::ObjectCreated>();
+        objects.push_back(created.object);
+    }
+    for (auto& p : peers)
+        p->ReceiveAll(std::chrono::milliseconds(50));
+    // Every member sends at once, interleaved.
+    for (int n = 0; n < kCalls; ++n) {
+        for (int i = 0; i < kChannels * kMembers; ++i) {
+            peers[static_cast<std::size_t>(i)]->Send(
+                msg::Rpc{channels[static_cast<std::size_t>(i / kMembers)],
+                         objects[static_cast<std::size_t>(i)], 5, RpcTarget::All, {Value(n)}});
+        }
+    }
+    for (int c = 0; c < kChannels; ++c) {
+        std::vector<std::pair<PlayerId, std::int32_t>> first;
+        for (int m = 0; m < kMembers; ++m) {
+            auto& p = *peers[static_cast<std::size_t>(c * kMembers + m)];
+            std::vector<std::pair<PlayerId, std::int32_t>> seen;
+            while (seen.size() < static_cast<std::size_t>(kMembers * kCalls)) {
+                auto call = p.Expect<msg::RpcCall>();
+                ASSERT_EQ(call.channel, channels[static_cast<std::size_t>(c)]);
+                seen.emplace_back(call.sender, call.args.at(0).AsInt());
+            }
+            if (m == 0)
+                first = seen;
+            EXPECT_EQ(seen, first) << "member " << m << " of channel " << c;
+        }
+        for (PlayerId sender = 1; sender <= kChannels * kMembers; ++sender) {
+            std::int32_t expected = 0;
+            for (const auto& [from, n] : first) {
+                if (from == sender) {
+                    EXPECT_EQ(n, expected++);
+                }
+            }
+        }
+    }
+}
+
 TEST(ServerPersistenceTest, PersistentChannelsSurviveARestartThroughTheSaveFile) {
     const auto dir = std::filesystem::temp_directory_path() / "ringout-realtime-save-test";
     std::filesystem::remove_all(dir);
