@@ -90,6 +90,9 @@ TEST(ServerOperatorTest, BadDatagramsAreCountedAndLoggedAtMostOnceASecond) {
 // Out of descriptors, the pending connection stays ready to accept: the server must wait, not
 // spin, and pick it up once descriptors are free.
 TEST(ServerOperatorTest, OutOfDescriptorsTheServerPausesAndServesAgainOnceTheyAreFree) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own to check calls";
+#endif
     SafeLogCapture log;
     RunningServer server;
     asio::io_context io;
