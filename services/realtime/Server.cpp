@@ -241,7 +241,8 @@ void Server::Impl::Shutdown() {
     acceptPause.cancel();
     statsTimer.cancel();
     std::lock_guard lock(mutex);
-    for (auto& [id, s] : sessions) {
+    for (auto& entry : sessions) {
+        auto s = entry.second;
         s->closed = true;
         // The socket belongs to its loop; closing it there lets the peer see the end at once.
         asio::post(s->loop.io, [s] {
