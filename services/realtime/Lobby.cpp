@@ -20,7 +20,21 @@ bool Lobby::Channel::Has(PlayerId p) const {
     return std::find(members.begin(), members.end(), p) != members.end();
 }
 
-Lobby::Lobby(Outbox& outbox, Quotas quotas) : outbox_(outbox), quotas_(quotas) {}
+Lobby::Lobby(Outbox& outbox, Quotas quotas, std::size_t homes)
+    : outbox_(outbox), quotas_(quotas), channelsAtHome_(std::max<std::size_t>(homes, 1), 0) {}
+
+std::size_t Lobby::PickHome() {
+    const auto fewest = std::min_element(channelsAtHome_.begin(), channelsAtHome_.end());
+    ++*fewest;
+    return static_cast<std::size_t>(fewest - channelsAtHome_.begin());
+}
+
+std::optional<std::size_t> Lobby::HomeOf(PlayerId player) const {
+    const auto it = memberships_.find(player);
+    if (it == memberships_.end() || it->second.size() != 1)
+        return std::nullopt;
+    return channels_.at(it->second.front()).home;
+}
 
 void Lobby::Handle(PlayerId sender, const Message& message) {
     std::visit(
@@ -129,6 +143,7 @@ void Lobby::Join(PlayerId sender, const msg::JoinRandom& m) {
 
     if (created) {
         ++nextChannel_;
+        fresh.home = PickHome();
         chosen = &channels_.emplace(fresh.id, std::move(fresh)).first->second;
         if (chosen->persistent) {
             persistentChanged_ = true;
@@ -200,6 +215,7 @@ void Lobby::Leave(PlayerId sender, ChannelId id, bool reply) {
         spdlog::info("realtime: channel #{} '{}' removed: its last member left", id, c.name);
         for (const auto& [oid, o] : c.objects)
             RefundObject(o);
+        --channelsAtHome_[c.home];
         channels_.erase(it);
     }
 }

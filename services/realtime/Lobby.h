@@ -37,7 +37,9 @@ inline constexpr std::size_t kMaxQueuedBytes = 16 * 1024 * 1024;
 // whose result could not be sent, or whose stored result could not be replayed, is refused.
 class Lobby {
 public:
-    Lobby(Outbox& outbox, Quotas quotas);
+    // `homes`: how many event loops the server has; each channel is given one of them, the one
+    // with the fewest channels when it opens.
+    Lobby(Outbox& outbox, Quotas quotas, std::size_t homes = 1);
 
     // A channel-level request from a connected player (joins, leaves, data, objects, calls).
     void Handle(PlayerId sender, const Message& message);
@@ -46,6 +48,8 @@ public:
     // Continues the player's late-joiner replays while its send queue has room.
     void Pump(PlayerId player);
     bool Replaying(PlayerId player) const { return replays_.contains(player); }
+    // The home of the one channel the player is in; nothing when it is in none or in several.
+    std::optional<std::size_t> HomeOf(PlayerId player) const;
 
     std::size_t ChannelCount() const { return channels_.size(); }
     std::vector<SavedChannel> PersistentChannels() const;
@@ -94,6 +98,7 @@ private:
         bool persistent = false;
         bool closed = false;
         PlayerId opener = 0;
+        std::size_t home = 0;
         std::vector<PlayerId> members;  // join order: the front one hosts
         StoredMap data;
         std::size_t dataSize = 4;            // encoded channel data, count included
@@ -156,6 +161,7 @@ private:
     // Sends the replay's next message; false once it has nothing more.
     bool StepReplay(PlayerId to, Replay& replay);
     void CancelReplay(PlayerId player, ChannelId channel);
+    std::size_t PickHome();
 
     Outbox& outbox_;
     Quotas quotas_;
@@ -163,6 +169,7 @@ private:
     std::unordered_map<PlayerId, std::vector<ChannelId>> memberships_;
     std::unordered_map<PlayerId, Usage> usage_;
     std::unordered_map<PlayerId, std::vector<Replay>> replays_;
+    std::vector<std::size_t> channelsAtHome_;
     ChannelId nextChannel_ = 1;
     ObjectId nextObject_ = 1;
     std::uint64_t nextCall_ = 1;

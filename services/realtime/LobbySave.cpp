@@ -55,6 +55,7 @@ void Lobby::Restore(const std::vector<SavedChannel>& saved) {
         c.playerLimit = s.playerLimit;
         c.persistent = true;
         c.closed = s.closed;
+        c.home = PickHome();
         std::size_t droppedData = 0, droppedObjects = 0, droppedCalls = 0;
         for (const auto& [key, value] : s.data) {
             const auto size = EntrySize(key, value);

@@ -38,7 +38,7 @@ Server::Impl::Impl(ServerOptions o)
       sweep(Main().io),
       acceptPause(Main().io),
       statsTimer(Main().io),
-      lobby(*this, options.quotas) {}
+      lobby(*this, options.quotas, loops.size()) {}
 
 Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
@@ -245,7 +245,7 @@ void Server::Impl::Shutdown() {
         auto s = entry.second;
         s->closed = true;
         // The socket belongs to its loop; closing it there lets the peer see the end at once.
-        asio::post(s->loop.io, [s] {
+        asio::post(s->L().io, [s] {
             asio::error_code ignored;
             s->socket.close(ignored);
         });

@@ -4,11 +4,14 @@
 // stop, save, timers), ServerAccept.cpp (connections coming in), ServerSession.cpp (reading,
 // writing and dropping one connection) and ServerUdp.cpp (datagrams).
 //
-// Threads: every connection lives on one event loop (one thread), which alone reads it, writes
-// it and closes its socket. The lobby, the table of connections and the per-address counts
-// are shared, behind `mutex`: each channel request runs under it whole, so every member of a
-// channel queues the channel's messages in one order. A connection's send queue has a lock of
-// its own, taken after `mutex` when both are held.
+// Threads: every channel has a home loop (the lobby deals them out), and a connection in one
+// channel moves to that channel's loop, so a channel's reads, fan-out and writes stay on one
+// thread. A connection lives on one loop at a time, which alone reads it, writes it and closes
+// its socket; one in several channels stays where it is and gets the others' messages from
+// their loops. The lobby, the table of connections and the per-address counts are shared,
+// behind `mutex`: each channel request runs under it whole, so every member of a channel queues
+// the channel's messages in one order. A connection's send queue has a lock of its own, taken
+// after `mutex` when both are held.
 #include "services/realtime/Lobby.h"
 #include "services/realtime/ProtocolNames.h"
 #include "services/realtime/Server.h"
@@ -38,9 +41,10 @@ struct Loop;
 
 struct Session : std::enable_shared_from_this<Session> {
     Session(tcp::socket s, Loop& l)
-        : socket(std::move(s)), loop(l), readBuffer(new std::uint8_t[kReadSize]) {}
+        : socket(std::move(s)), loop(&l), readBuffer(new std::uint8_t[kReadSize]) {}
     tcp::socket socket;
-    Loop& loop;
+    // Changed only on the loop it names, under the server's mutex.
+    std::atomic<Loop*> loop;
     std::unique_ptr<std::uint8_t[]> readBuffer;
     PlayerId id = 0;
     std::string address;  // the peer's IP address, which the per-address cap counts
@@ -61,6 +65,7 @@ struct Session : std::enable_shared_from_this<Session> {
     std::atomic<std::size_t> queuedBytes{0};
     std::size_t frontSent = 0;  // bytes of the front frame already written
 
+    Loop& L() const { return *loop.load(); }
     void Heard() { lastHeard = Clock::now().time_since_epoch().count(); }
     Clock::time_point LastHeard() const { return Clock::time_point(Clock::duration(lastHeard)); }
 };
@@ -70,6 +75,9 @@ struct Loop {
     asio::io_context io;
     // A loop with no connection yet must still run, and stops only when told to.
     asio::executor_work_guard<asio::io_context::executor_type> busy = asio::make_work_guard(io);
+    // Made at once, so the loop's reactor (and its descriptors) exists before the first
+    // connection comes: out of descriptors, making it then would fail in the middle of an accept.
+    asio::steady_timer reactor{io};
     std::vector<std::shared_ptr<Session>> dirty, flushing;
     bool flushPosted = false;
     std::vector<asio::const_buffer> gather;
@@ -130,9 +138,15 @@ struct Server::Impl : Outbox {
     void OnAcceptError(const asio::error_code& ec);
     void Read(const std::shared_ptr<Session>& s);
     void OnRead(const std::shared_ptr<Session>& s, std::size_t n);
+    // Handles the frames read so far, then reads on (on whichever loop the connection is now).
+    void HandleFrames(const std::shared_ptr<Session>& s);
+    // Moves the connection to the home loop of its channel; under `mutex`, on its loop.
+    void MoveHome(Session& s);
     void OnFrame(Session& s, std::span<const std::uint8_t> body);
     void SendTo(Session& s, const Message& message);
     void Enqueue(Session& s, const Frame& frame);
+    // Has the connection's loop flush it at the end of its turn.
+    void Schedule(const std::shared_ptr<Session>& s);
     void Flush(Loop& loop);
     // Writes what the socket takes now, in one gathered write per call; waits for room when
     // the socket's buffer is full. On the session's loop.

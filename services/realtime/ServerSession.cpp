@@ -42,6 +42,11 @@ void Server::Impl::Read(const std::shared_ptr<Session>& s) {
 void Server::Impl::OnRead(const std::shared_ptr<Session>& s, std::size_t n) {
     s->Heard();
     s->splitter.Append(s->readBuffer.get(), n);
+    HandleFrames(s);
+}
+
+void Server::Impl::HandleFrames(const std::shared_ptr<Session>& s) {
+    Loop* here = &s->L();
     for (;;) {
         auto next = s->splitter.Next();
         if (next.status == FrameSplitter::Status::NeedMore)
@@ -51,8 +56,42 @@ void Server::Impl::OnRead(const std::shared_ptr<Session>& s, std::size_t n) {
         OnFrame(*s, next.body);
         if (s->closed)
             return;
+        if (&s->L() != here) {
+            // Moved: the rest is the new loop's to handle, after what it already has queued.
+            asio::post(s->L().io, [this, s] {
+                try {
+                    HandleFrames(s);
+                } catch (const std::exception& e) {
+                    Drop(*s, fmt::format("internal error: {}", e.what()));
+                }
+            });
+            return;
+        }
     }
     Read(s);
+}
+
+void Server::Impl::MoveHome(Session& s) {
+    const auto home = lobby.HomeOf(s.id);
+    if (!home || loops[*home].get() == &s.L() || s.waitingWritable)
+        return;
+    Loop& target = *loops[*home];
+    asio::error_code ec;
+    const auto protocol = s.socket.local_endpoint(ec).protocol();
+    if (ec)
+        return;
+    // Nothing is pending on the socket here: its read has just completed, and it waits for
+    // no room to write.
+    tcp::socket moved(target.io);
+    const auto fd = s.socket.release(ec);
+    if (ec)
+        return;
+    moved.assign(protocol, fd, ec);
+    if (ec)
+        return Drop(s, fmt::format("could not move to another event loop: {}", ec.message()));
+    moved.non_blocking(true, ec);
+    s.socket = std::move(moved);
+    s.loop = &target;
 }
 
 void Server::Impl::OnFrame(Session& s, std::span<const std::uint8_t> body) {
@@ -99,8 +138,11 @@ void Server::Impl::OnFrame(Session& s, std::span<const std::uint8_t> body) {
             std::lock_guard lock(mutex);
             lobby.Handle(s.id, message);
             channelCount = lobby.ChannelCount();
-            if (type == MessageType::JoinRandom)
+            if (type == MessageType::JoinRandom) {
                 s.mayReplay = s.mayReplay || lobby.Replaying(s.id);
+                if (loops.size() > 1)
+                    MoveHome(s);
+            }
             return;
         }
         default:
@@ -145,22 +187,30 @@ void Server::Impl::Enqueue(Session& s, const Frame& frame) {
     }
     if (!schedule)
         return;
-    auto mark = [this, session = s.shared_from_this()] {
-        Loop& loop = session->loop;
-        loop.dirty.push_back(session);
+    Schedule(s.shared_from_this());
+}
+
+void Server::Impl::Schedule(const std::shared_ptr<Session>& s) {
+    Loop& loop = s->L();
+    auto mark = [this, s, &loop] {
+        loop.dirty.push_back(s);
         if (!std::exchange(loop.flushPosted, true))
             asio::post(loop.io, [this, &loop] { Flush(loop); });
     };
-    if (s.loop.RunsHere())
+    if (loop.RunsHere())
         mark();
     else
-        asio::post(s.loop.io, std::move(mark));
+        asio::post(loop.io, std::move(mark));
 }
 
 void Server::Impl::Flush(Loop& loop) {
     loop.flushPosted = false;
     std::swap(loop.flushing, loop.dirty);
     for (auto& s : loop.flushing) {
+        if (&s->L() != &loop) {
+            Schedule(s);  // it moved since it was marked: its new loop writes it
+            continue;
+        }
         {
             std::lock_guard lock(s->queueMutex);
             s->dirty = false;
@@ -172,7 +222,7 @@ void Server::Impl::Flush(Loop& loop) {
 }
 
 void Server::Impl::Write(const std::shared_ptr<Session>& s) {
-    auto& gather = s->loop.gather;
+    auto& gather = s->L().gather;
     std::size_t frames = 0;
     for (;;) {
         gather.clear();
@@ -243,7 +293,13 @@ void Server::Impl::WaitWritable(const std::shared_ptr<Session>& s) {
 }
 
 void Server::Impl::DropSoon(const std::shared_ptr<Session>& s, std::string reason) {
-    asio::post(s->loop.io, [this, s, reason = std::move(reason)] { Drop(*s, reason); });
+    Loop& loop = s->L();
+    asio::post(loop.io, [this, s, &loop, reason = std::move(reason)] {
+        if (&s->L() == &loop)
+            Drop(*s, reason);
+        else
+            DropSoon(s, reason);
+    });
 }
 
 void Server::Impl::Drop(Session& s, const std::string& reason, bool fault) {
