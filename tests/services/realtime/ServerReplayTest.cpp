@@ -63,5 +63,42 @@ TEST(ServerReplayTest, AReadingLateJoinerGetsFiftyMegabytesOfStateThenTheLiveTra
     EXPECT_EQ(a.Expect<msg::Pong>().sequence, 1u);
 }
 
+// What changes while a replay waits on a slow joiner arrives once: an object created after the
+// join comes live only, and a saved call replaced before its object's turn only in its new form.
+TEST(ServerReplayTest, ChangesDuringAStalledReplayArriveOnceAndInOrder) {
+    ServerOptions options;
+    options.quotas.storedBytesPerClient = 64 * 1024 * 1024;
+    RunningServer server(options);
+    TestPeer a(server.Port());
+    const ChannelId ch = a.Join("Battle2").channel;
+    constexpr int kObjects = 100;
+    const Bytes payload(250 * 1000, 3);
+    std::vector<ObjectId> ids;
+    for (int i = 0; i < kObjects; ++i)
+        ids.push_back(a.Create(ch, 101, "Prefabs/Block", {Value(payload)}).object);
+    a.Send(msg::Rpc{ch, ids.back(), 19, RpcTarget::OthersSaved, {Value("old")}});
+
+    TestPeer b(server.Port());
+    b.Join("Battle2");  // and reads no further for now: the replay stalls
+    a.Expect<msg::MemberJoined>();
+    const auto late = a.Create(ch, 102, "Prefabs/Late");
+    a.Send(msg::Rpc{ch, ids.back(), 19, RpcTarget::OthersSaved, {Value("new")}});
+    a.Send(msg::Ping{1});
+    a.Expect<msg::Pong>();
+
+    std::vector<ObjectId> created;
+    std::vector<ValueList> calls;
+    while (auto m = b.Receive(std::chrono::seconds(2))) {
+        if (auto* c = std::get_if<msg::ObjectCreated>(&*m))
+            created.push_back(c->object);
+        if (auto* c = std::get_if<msg::RpcCall>(&*m))
+            calls.push_back(c->args);
+    }
+    auto expected = ids;
+    expected.push_back(late.object);
+    EXPECT_EQ(created, expected);
+    EXPECT_EQ(calls, std::vector<ValueList>{ValueList{Value("new")}});
+}
+
 }  // namespace
 }  // namespace services::realtime::test
