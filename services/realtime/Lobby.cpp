@@ -74,19 +74,19 @@ void Lobby::Join(PlayerId sender, const msg::JoinRandom& m) {
     if (m.name.empty())
         return JoinFailed(sender, "channel name is empty");
     if (m.name.size() > kMaxNameBytes || m.password.size() > kMaxNameBytes) {
-        return JoinFailed(sender, fmt::format("channel name or password is longer than {} bytes",
-                                              kMaxNameBytes));
+        return JoinFailed(
+            sender, fmt::format("channel name or password is longer than {} bytes", kMaxNameBytes));
     }
     auto matches = [&](const Channel& c, bool leaving) {
         const bool mine = c.Has(sender);
         const std::size_t members = c.members.size() - (mine && leaving ? 1 : 0);
         return c.name == m.name && c.buildNumber == m.buildNumber && c.password == m.password &&
-               !c.closed && (c.playerLimit == 0 || members < c.playerLimit) &&
-               (!mine || leaving);
+               !c.closed && (c.playerLimit == 0 || members < c.playerLimit) && (!mine || leaving);
     };
     const auto usage = usage_.find(sender);
     const bool persistentQuotaReached =
-        usage != usage_.end() && usage->second.persistentChannels >= quotas_.persistentChannelsPerClient;
+        usage != usage_.end() &&
+        usage->second.persistentChannels >= quotas_.persistentChannelsPerClient;
     if (m.persistent && persistentQuotaReached &&
         std::none_of(channels_.begin(), channels_.end(),
                      [&](const auto& entry) { return matches(entry.second, m.leaveCurrent); })) {
@@ -171,9 +171,8 @@ Message Lobby::Creation(ChannelId channel, const Object& object) {
 }
 
 std::size_t Lobby::JoinedReserve(const Channel& channel) {
-    const std::size_t members =
-        std::min<std::size_t>(channel.playerLimit == 0 ? kMemberReserve : channel.playerLimit,
-                              kMemberReserve);
+    const std::size_t members = std::min<std::size_t>(
+        channel.playerLimit == 0 ? kMemberReserve : channel.playerLimit, kMemberReserve);
     // type, channel, success, "created", name, host, closed, persistent, limit, members
     return 1 + 4 + 1 + protocol::EncodedSize(std::string("created")) +
            protocol::EncodedSize(channel.name) + 4 + 1 + 1 + 2 + 4 + 4 * members;
@@ -288,9 +287,9 @@ void Lobby::CreateObject(PlayerId sender, const msg::CreateObject& m) {
         return;
     if (auto usage = usage_.find(sender);
         usage != usage_.end() && usage->second.objects >= quotas_.objectsPerClient) {
-        return Refuse(sender, MessageType::CreateObject, m.channel,
-                      fmt::format("quota: a client may have at most {} objects",
-                                  quotas_.objectsPerClient));
+        return Refuse(
+            sender, MessageType::CreateObject, m.channel,
+            fmt::format("quota: a client may have at most {} objects", quotas_.objectsPerClient));
     }
     const std::size_t size = protocol::EncodedSize(m.resource) + protocol::EncodedSize(m.args);
     if (auto over = CheckBytes(sender, size))

@@ -114,8 +114,8 @@ private:
     // Where a late joiner's replay of one channel stands, and the live traffic held behind it.
     struct Replay {
         ChannelId channel = 0;
-        ObjectId next = 0;         // first object not finished yet
-        ObjectId current = 0;      // object whose creation went out, 0 before
+        ObjectId next = 0;     // first object not finished yet
+        ObjectId current = 0;  // object whose creation went out, 0 before
         std::uint64_t lastCall = 0;
         ObjectId objectLimit = 0;  // objects from this id on were created after the join
         std::uint64_t callLimit = 0;

@@ -70,8 +70,8 @@ bool Lobby::StepReplay(PlayerId to, Replay& replay) {
                          [](std::uint64_t last, const SavedCall& c) { return last < c.sequence; });
     if (call != object.saved.end() && call->sequence < replay.callLimit) {
         replay.lastCall = call->sequence;
-        if (auto frame =
-                Build(msg::RpcCall{replay.channel, call->sender, object.id, call->callId, call->args}))
+        if (auto frame = Build(
+                msg::RpcCall{replay.channel, call->sender, object.id, call->callId, call->args}))
             outbox_.Send(to, *frame);
         return true;
     }

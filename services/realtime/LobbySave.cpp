@@ -26,8 +26,8 @@ std::vector<SavedChannel> Lobby::PersistentChannels() const {
         for (const auto& [oid, o] : c.objects) {
             if (!o.persistent)
                 continue;
-            SavedObject so{o.callId, o.resource, o.args, {}, {o.openCalls.begin(), o.openCalls.end()},
-                           {}};
+            SavedObject so{
+                o.callId, o.resource, o.args, {}, {o.openCalls.begin(), o.openCalls.end()}, {}};
             for (const auto& [key, stored] : o.data)
                 so.data[key] = stored.value;
             for (const auto& call : o.saved)
@@ -42,9 +42,10 @@ std::vector<SavedChannel> Lobby::PersistentChannels() const {
 void Lobby::Restore(const std::vector<SavedChannel>& saved) {
     for (const auto& s : saved) {
         if (s.name.empty() || s.name.size() > kMaxNameBytes || s.password.size() > kMaxNameBytes) {
-            spdlog::warn("realtime: save file: dropped a channel whose name or password is empty "
-                         "or longer than {} bytes",
-                         kMaxNameBytes);
+            spdlog::warn(
+                "realtime: save file: dropped a channel whose name or password is empty "
+                "or longer than {} bytes",
+                kMaxNameBytes);
             continue;
         }
         Channel c;
@@ -100,9 +101,10 @@ void Lobby::Restore(const std::vector<SavedChannel>& saved) {
             c.objects.emplace(o.id, std::move(o));
         }
         if (droppedData + droppedObjects + droppedCalls > 0) {
-            spdlog::warn("realtime: save file: channel '{}' keeps what fits the {}-byte frame "
-                         "limit; dropped {} data entries, {} objects and {} saved calls",
-                         c.name, kMaxFrameBody, droppedData, droppedObjects, droppedCalls);
+            spdlog::warn(
+                "realtime: save file: channel '{}' keeps what fits the {}-byte frame "
+                "limit; dropped {} data entries, {} objects and {} saved calls",
+                c.name, kMaxFrameBody, droppedData, droppedObjects, droppedCalls);
         }
         channels_.emplace(c.id, std::move(c));
     }

@@ -6,9 +6,9 @@
 
 #include <sys/random.h>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace services::realtime {
 
@@ -70,9 +70,10 @@ void Server::Impl::OnAcceptError(const asio::error_code& ec) {
     ++acceptFailures;
     if (acceptDelay.count() == 0) {
         acceptDelay = kFirstAcceptPause;
-        spdlog::warn("realtime: accept failed: {}; pausing accepts for {} ms, then up to {} ms "
-                     "between tries until one succeeds",
-                     ec.message(), acceptDelay.count(), kLongestAcceptPause.count());
+        spdlog::warn(
+            "realtime: accept failed: {}; pausing accepts for {} ms, then up to {} ms "
+            "between tries until one succeeds",
+            ec.message(), acceptDelay.count(), kLongestAcceptPause.count());
     } else {
         acceptDelay = std::min(acceptDelay * 2, kLongestAcceptPause);
     }
@@ -101,17 +102,18 @@ void Server::Impl::OnAccepted(tcp::socket socket, Loop& loop) {
         ++refusedSinceLog;
         const auto now = Clock::now();
         if (now - lastRefusedLog >= std::chrono::seconds(1)) {
-            spdlog::warn("realtime: refused {} connections over the limit of {} per address "
-                         "(the last from {})",
-                         refusedSinceLog, options.quotas.connectionsPerAddress, address);
+            spdlog::warn(
+                "realtime: refused {} connections over the limit of {} per address "
+                "(the last from {})",
+                refusedSinceLog, options.quotas.connectionsPerAddress, address);
             refusedSinceLog = 0;
             lastRefusedLog = now;
         }
         // Told why, not dropped silently; the write can't block and a full buffer loses it.
         socket.non_blocking(true, ec);
-        const auto frame = EncodeFrame(msg::Error{
-            fmt::format("too many connections from {} (limit {})", address,
-                        options.quotas.connectionsPerAddress)});
+        const auto frame =
+            EncodeFrame(msg::Error{fmt::format("too many connections from {} (limit {})", address,
+                                               options.quotas.connectionsPerAddress)});
         socket.write_some(asio::buffer(frame), ec);
         socket.shutdown(tcp::socket::shutdown_both, ec);
         return;

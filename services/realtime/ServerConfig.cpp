@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <set>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 namespace services::realtime {
@@ -106,10 +106,16 @@ bool WantsHelp(const std::vector<std::string>& args) {
 }
 
 ServerOptions ParseServerOptions(const std::vector<std::string>& args) {
-    static const std::set<std::string> known = {
-        "config", "port", "bind", "timeout-ms", "save", "threads", "max-objects-per-client",
-        "max-stored-bytes-per-client", "max-persistent-channels-per-client",
-        "max-connections-per-address"};
+    static const std::set<std::string> known = {"config",
+                                                "port",
+                                                "bind",
+                                                "timeout-ms",
+                                                "save",
+                                                "threads",
+                                                "max-objects-per-client",
+                                                "max-stored-bytes-per-client",
+                                                "max-persistent-channels-per-client",
+                                                "max-connections-per-address"};
     ServerOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -18,25 +18,24 @@ constexpr std::size_t kMaxGather = 64;
 }  // namespace
 
 void Server::Impl::Read(const std::shared_ptr<Session>& s) {
-    s->socket.async_read_some(
-        asio::buffer(s->readBuffer.get(), kReadSize),
-        [this, s](const asio::error_code& ec, std::size_t n) {
-            if (s->closed)
-                return;
-            // A client that quits with messages still unread resets the connection: a goodbye
-            // too.
-            if (ec == asio::error::eof)
-                return Drop(*s, "connection closed", false);
-            if (ec == asio::error::connection_reset)
-                return Drop(*s, ec.message(), false);
-            if (ec)
-                return Drop(*s, ec.message());
-            try {
-                OnRead(s, n);
-            } catch (const std::exception& e) {
-                Drop(*s, fmt::format("internal error: {}", e.what()));
-            }
-        });
+    s->socket.async_read_some(asio::buffer(s->readBuffer.get(), kReadSize),
+                              [this, s](const asio::error_code& ec, std::size_t n) {
+                                  if (s->closed)
+                                      return;
+                                  // A client that quits with messages still unread resets the
+                                  // connection: a goodbye too.
+                                  if (ec == asio::error::eof)
+                                      return Drop(*s, "connection closed", false);
+                                  if (ec == asio::error::connection_reset)
+                                      return Drop(*s, ec.message(), false);
+                                  if (ec)
+                                      return Drop(*s, ec.message());
+                                  try {
+                                      OnRead(s, n);
+                                  } catch (const std::exception& e) {
+                                      Drop(*s, fmt::format("internal error: {}", e.what()));
+                                  }
+                              });
 }
 
 void Server::Impl::OnRead(const std::shared_ptr<Session>& s, std::size_t n) {
@@ -122,7 +121,8 @@ void Server::Impl::OnFrame(Session& s, std::span<const std::uint8_t> body) {
             return Drop(s, "second Hello");
         case MessageType::SetTimeout: {
             auto ms = std::chrono::milliseconds(std::get<msg::SetTimeout>(message).milliseconds);
-            s.timeoutMs = std::clamp<std::chrono::milliseconds>(ms, kMinTimeout, kMaxTimeout).count();
+            s.timeoutMs =
+                std::clamp<std::chrono::milliseconds>(ms, kMinTimeout, kMaxTimeout).count();
             return;
         }
         case MessageType::Ping:
@@ -244,8 +244,7 @@ void Server::Impl::Write(const std::shared_ptr<Session>& s) {
         if (ec == asio::error::would_block || ec == asio::error::try_again) {
             written = 0;
         } else if (ec) {
-            const bool gone =
-                ec == asio::error::connection_reset || ec == asio::error::broken_pipe;
+            const bool gone = ec == asio::error::connection_reset || ec == asio::error::broken_pipe;
             return Drop(*s, ec.message(), !gone);
         }
         {

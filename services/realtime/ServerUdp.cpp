@@ -48,8 +48,9 @@ void Server::Impl::OnDatagram(std::size_t size) {
     }
     // Datagrams are not trusted to name their sender: a wrong token is ignored, not obeyed.
     if (!session || session->token != d.token || !session->hello) {
-        return BadDatagram(fmt::format("realtime: ignored datagram from {}: unknown player or token",
-                                       udpFrom.address().to_string()));
+        return BadDatagram(
+            fmt::format("realtime: ignored datagram from {}: unknown player or token",
+                        udpFrom.address().to_string()));
     }
     Session& s = *session;
     if (!d.decoded.message) {

@@ -39,34 +39,50 @@ TEST(ServerLimitsTest, WhatCouldNotBeRelayedOrReplayedIsRefusedAndChangesNothing
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"create", {},
+        {"create",
+         {},
          Filled(kMaxFrameBody,
-                [&](Bytes v) { return msg::CreateObject{ch, 7, "R", false, {Value(v)}}; }),
+                [&](Bytes v) {
+                    return msg::CreateObject{ch, 7, "R", false, {Value(v)}};
+                }),
          "does not fit one message"},
-        {"all-target call", {},
+        {"all-target call",
+         {},
          Filled(kMaxFrameBody,
-                [&](Bytes v) { return msg::Rpc{ch, obj.object, 5, RpcTarget::All, {Value(v)}}; }),
+                [&](Bytes v) {
+                    return msg::Rpc{ch, obj.object, 5, RpcTarget::All, {Value(v)}};
+                }),
          "does not fit one message"},
-        {"saved call", {},
+        {"saved call",
+         {},
          Filled(kMaxFrameBody,
                 [&](Bytes v) {
                     return msg::Rpc{ch, obj.object, 5, RpcTarget::OthersSaved, {Value(v)}};
                 }),
          "does not fit one message"},
-        {"channel data", {},
-         Filled(kMaxFrameBody, [&](Bytes v) { return msg::SetChannelData{ch, "k", Value(v)}; }),
-         "join reply holds"},
-        {"object data", {},
+        {"channel data",
+         {},
          Filled(kMaxFrameBody,
-                [&](Bytes v) { return msg::SetObjectData{ch, obj.object, "k", Value(v)}; }),
+                [&](Bytes v) {
+                    return msg::SetChannelData{ch, "k", Value(v)};
+                }),
+         "join reply holds"},
+        {"object data",
+         {},
+         Filled(kMaxFrameBody,
+                [&](Bytes v) {
+                    return msg::SetObjectData{ch, obj.object, "k", Value(v)};
+                }),
          "frame limit"},
         {"channel data adding up",
          {msg::SetChannelData{ch, "a", Value(third)}, msg::SetChannelData{ch, "b", Value(third)}},
-         msg::SetChannelData{ch, "c", Value(third)}, "join reply holds"},
+         msg::SetChannelData{ch, "c", Value(third)},
+         "join reply holds"},
         {"object data adding up",
          {msg::SetObjectData{ch, obj.object, "a", Value(third)},
           msg::SetObjectData{ch, obj.object, "b", Value(third)}},
-         msg::SetObjectData{ch, obj.object, "c", Value(third)}, "frame limit"},
+         msg::SetObjectData{ch, obj.object, "c", Value(third)},
+         "frame limit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

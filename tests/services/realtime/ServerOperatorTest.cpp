@@ -63,8 +63,8 @@ TEST(ServerOperatorTest, JoinsLeavesAndChannelsAreLoggedAndCountedEveryInterval)
         b.Join("Battle2");
         EXPECT_TRUE(log.WaitFor("realtime: 2 players, 1 channels,"));
         EXPECT_TRUE(log.Contains(fmt::format("player #{} opened channel #{} 'Battle2'", a.id, ch)));
-        EXPECT_TRUE(log.Contains(fmt::format("player #{} joined channel #{} 'Battle2' (2 members)",
-                                             b.id, ch)));
+        EXPECT_TRUE(log.Contains(
+            fmt::format("player #{} joined channel #{} 'Battle2' (2 members)", b.id, ch)));
         b.Send(msg::Leave{ch});
         b.Expect<msg::Left>();
         EXPECT_TRUE(log.Contains(fmt::format("player #{} left channel #{}", b.id, ch)));

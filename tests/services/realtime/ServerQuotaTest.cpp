@@ -54,7 +54,8 @@ TEST(ServerQuotaTest, ObjectsAndStoredBytesPerClient) {
     const auto renewed = a.Create(again, 1, "R");
     a.Create(again, 1, "R");
     a.Send(msg::SetObjectData{again, renewed.object, "k", Value(Bytes(972))});
-    EXPECT_EQ(a.ReceiveAll(), std::vector<Message>{}) << "the bytes of the objects gone stay charged";
+    EXPECT_EQ(a.ReceiveAll(), std::vector<Message>{})
+        << "the bytes of the objects gone stay charged";
 }
 
 TEST(ServerQuotaTest, PersistentChannelsPerClient) {
