@@ -15,11 +15,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class ServerTest : public ::testing::Test {
+// Every case runs on one event loop and on four, where a channel's members may start on
+// different loops and move to the channel's.
+class ServerTest : public ::testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override {
         ServerOptions options;
         options.port = 0;
+        options.threads = GetParam();
         server_ = std::make_unique<Server>(options);
         port_ = server_->Start();
         server_->RunInThread();
@@ -30,7 +33,7 @@ protected:
     std::uint16_t port_ = 0;
 };
 
-TEST_F(ServerTest, LateJoinerGetsReplyThenStoredObjectsWithDataAndSavedCallsOnly) {
+TEST_P(ServerTest, LateJoinerGetsReplyThenStoredObjectsWithDataAndSavedCallsOnly) {
     TestPeer a(port_);
     auto joined = a.Join("Battle2");
     EXPECT_EQ(joined.host, a.id);
@@ -70,7 +73,7 @@ TEST_F(ServerTest, LateJoinerGetsReplyThenStoredObjectsWithDataAndSavedCallsOnly
     EXPECT_EQ(b.Expect<msg::RpcCall>().callId, 13);
 }
 
-TEST_F(ServerTest, OnlyTheOwnerOrAnOpenCallActsOnAnObjectAndOnlyTheHostOnTheChannel) {
+TEST_P(ServerTest, OnlyTheOwnerOrAnOpenCallActsOnAnObjectAndOnlyTheHostOnTheChannel) {
     TestPeer a(port_), b(port_);
     const ChannelId ch = a.Join("Battle2").channel;
     b.Join("Battle2");
@@ -111,7 +114,7 @@ TEST_F(ServerTest, OnlyTheOwnerOrAnOpenCallActsOnAnObjectAndOnlyTheHostOnTheChan
     EXPECT_EQ(b.Expect<msg::RpcCall>().sender, b.id);
 }
 
-TEST_F(ServerTest, CreatorLeavingDestroysItsObjectsAndTheOldestMemberHosts) {
+TEST_P(ServerTest, CreatorLeavingDestroysItsObjectsAndTheOldestMemberHosts) {
     TestPeer a(port_), b(port_), c(port_);
     const ChannelId ch = a.Join("Battle2").channel;
     b.Join("Battle2");
@@ -143,7 +146,7 @@ TEST_F(ServerTest, CreatorLeavingDestroysItsObjectsAndTheOldestMemberHosts) {
     EXPECT_EQ(c.Expect<msg::Refused>().request, MessageType::Rpc);
 }
 
-TEST_F(ServerTest, RandomJoinSkipsClosedFullForeignBuildAndPasswordChannels) {
+TEST_P(ServerTest, RandomJoinSkipsClosedFullForeignBuildAndPasswordChannels) {
     TestPeer host(port_);
     const ChannelId closed = host.Join("Battle2", 16).channel;
     host.Send(msg::Close{closed});
@@ -160,7 +163,7 @@ TEST_F(ServerTest, RandomJoinSkipsClosedFullForeignBuildAndPasswordChannels) {
     EXPECT_FALSE(host.Join("Battle2", 16).closed);
 }
 
-TEST_F(ServerTest, EmptyChannelVanishesUnlessPersistentAndLeaveCurrentLeavesFirst) {
+TEST_P(ServerTest, EmptyChannelVanishesUnlessPersistentAndLeaveCurrentLeavesFirst) {
     TestPeer a(port_);
     const ChannelId first = a.Join("Battle2").channel;
     a.Send(msg::JoinRandom{"Other", false, 4, "", true, 8});
@@ -183,7 +186,7 @@ TEST_F(ServerTest, EmptyChannelVanishesUnlessPersistentAndLeaveCurrentLeavesFirs
     EXPECT_EQ(back.data, (KeyValues{{"motd", Value("hi")}}));
 }
 
-TEST_F(ServerTest, SilentClientIsDroppedAfterItsTimeOutAndItsObjectsGo) {
+TEST_P(ServerTest, SilentClientIsDroppedAfterItsTimeOutAndItsObjectsGo) {
     SafeLogCapture log;
     TestPeer quiet(port_), watcher(port_);
     const ChannelId ch = quiet.Join("Battle2").channel;
@@ -201,7 +204,7 @@ TEST_F(ServerTest, SilentClientIsDroppedAfterItsTimeOutAndItsObjectsGo) {
     EXPECT_TRUE(log.Contains("timed out after 200 ms"));
 }
 
-TEST_F(ServerTest, PingIsAnsweredOverTcpAndUdp) {
+TEST_P(ServerTest, PingIsAnsweredOverTcpAndUdp) {
     TestPeer a(port_);
     a.Send(msg::Ping{42});
     EXPECT_EQ(a.Expect<msg::Pong>().sequence, 42u);
@@ -224,7 +227,7 @@ TEST_F(ServerTest, PingIsAnsweredOverTcpAndUdp) {
 }
 
 // Frames that can't be trusted end the connection; the log names the peer and the reason.
-TEST_F(ServerTest, MalformedFramesDropThePeerWithAReason) {
+TEST_P(ServerTest, MalformedFramesDropThePeerWithAReason) {
     auto frame = [](std::vector<std::uint8_t> body) {
         std::vector<std::uint8_t> out;
         WireWriter w(out);
@@ -273,6 +276,9 @@ TEST_F(ServerTest, MalformedFramesDropThePeerWithAReason) {
     TestPeer after(port_);
     EXPECT_TRUE(after.Join("Battle2").success);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loops, ServerTest, ::testing::Values(1u, 4u),
+                         [](const auto& info) { return fmt::format("Threads{}", info.param); });
 
 // Spread over event loops, each channel still has one order, the same for every member.
 TEST(ServerThreadsTest, EveryMemberOfAChannelSeesItsCallsInOneOrderAcrossLoops) {
