@@ -6,6 +6,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <unistd.h>
+
 namespace services::realtime {
 
 namespace {
@@ -86,8 +88,10 @@ void Server::Impl::MoveHome(Session& s) {
     if (ec)
         return;
     moved.assign(protocol, fd, ec);
-    if (ec)
+    if (ec) {
+        ::close(fd);
         return Drop(s, fmt::format("could not move to another event loop: {}", ec.message()));
+    }
     moved.non_blocking(true, ec);
     s.socket = std::move(moved);
     s.loop = &target;
