@@ -240,6 +240,50 @@ void Server::Impl::Shutdown() {
     sweep.cancel();
     acceptPause.cancel();
     statsTimer.cancel();
+    // What the clients sent before the stop is handled before the save: a client that set
+    // data and left just before it keeps its data. Each loop reads its own connections.
+    auto left = std::make_shared<std::atomic<std::size_t>>(loops.size());
+    for (auto& loop : loops) {
+        asio::post(loop->io, [this, loop = loop.get(), left] {
+            ReadWhatArrived(*loop);
+            if (--*left == 0)
+                asio::post(Main().io, [this] { FinishShutdown(); });
+        });
+    }
+}
+
+void Server::Impl::ReadWhatArrived(Loop& loop) {
+    std::vector<std::shared_ptr<Session>> mine;
+    {
+        std::lock_guard lock(mutex);
+        for (auto& [id, s] : sessions) {
+            if (&s->L() == &loop)
+                mine.push_back(s);
+        }
+    }
+    for (auto& s : mine) {
+        try {
+            for (int reads = 0; reads < 64 && !s->closed; ++reads) {
+                asio::error_code ec;
+                const std::size_t n =
+                    s->socket.read_some(asio::buffer(s->readBuffer.get(), kReadSize), ec);
+                if (ec)
+                    break;  // nothing more (would block), or gone
+                s->splitter.Append(s->readBuffer.get(), n);
+                for (auto next = s->splitter.Next(); next.status == FrameSplitter::Status::Frame;
+                     next = s->splitter.Next()) {
+                    OnFrame(*s, next.body);
+                    if (s->closed)
+                        break;
+                }
+            }
+        } catch (const std::exception& e) {
+            spdlog::warn("realtime: player #{} at the stop: {}", s->id, e.what());
+        }
+    }
+}
+
+void Server::Impl::FinishShutdown() {
     std::lock_guard lock(mutex);
     for (auto& entry : sessions) {
         auto s = entry.second;

@@ -163,6 +163,8 @@ struct Server::Impl : Outbox {
     void ScheduleStats();
     void LogStats();
     void Shutdown();
+    void ReadWhatArrived(Loop& loop);
+    void FinishShutdown();
     std::chrono::milliseconds TimeoutOf(const Session& s) const {
         const std::chrono::milliseconds own(s.timeoutMs.load());
         return own.count() > 0 ? own : options.defaultTimeout;

@@ -144,7 +144,7 @@ void Server::Impl::OnFrame(Session& s, std::span<const std::uint8_t> body) {
             channelCount = lobby.ChannelCount();
             if (type == MessageType::JoinRandom) {
                 s.mayReplay = s.mayReplay || lobby.Replaying(s.id);
-                if (loops.size() > 1)
+                if (loops.size() > 1 && !stopped)
                     MoveHome(s);
             }
             return;

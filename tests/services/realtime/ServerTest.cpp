@@ -361,6 +361,8 @@ TEST(ServerPersistenceTest, PersistentChannelsSurviveARestartThroughTheSaveFile)
         a.Send(msg::Rpc{ch, obj.object, 3, RpcTarget::OthersSaved, {Value("note")}});
         a.Create(ch, 8, "Prefabs/Temp");
         a.Join("Battle2");  // a round trip: everything before it was handled
+        // Sent just before the stop, with no answer awaited: the stop still reads it.
+        a.Send(msg::SetChannelData{ch, "last", Value("words")});
         server.Stop();
     }
     Server server(options);
@@ -368,7 +370,7 @@ TEST(ServerPersistenceTest, PersistentChannelsSurviveARestartThroughTheSaveFile)
     server.RunInThread();
     TestPeer b(port);
     auto joined = b.Join("Hall", 0, 8);
-    EXPECT_EQ(joined.data, (KeyValues{{"title", Value("kept")}}));
+    EXPECT_EQ(joined.data, (KeyValues{{"last", Value("words")}, {"title", Value("kept")}}));
     auto board = b.Expect<msg::ObjectCreated>();
     EXPECT_EQ(board.resource, "Prefabs/Board");
     EXPECT_EQ(b.Expect<msg::RpcCall>().args, ValueList{Value("note")});

@@ -278,7 +278,9 @@ TEST_F(RealtimeClientTest, HostLeavesAndTheOldestMemberHostsAndWritesChannelData
         << "a guest wrote channel data";
 
     a.client.LeaveChannel(a.channel);
-    ASSERT_TRUE(WaitUntil([&] { return b.client.IsHosting(b.channel); }));
+    // The leaver's answer and the others' notices are on different connections.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return b.client.IsHosting(b.channel) && a.client.ChannelCount() == 0; }));
     EXPECT_FALSE(c.client.IsHosting(c.channel));
     EXPECT_EQ(c.client.GetChannel(c.channel)->host, b.client.OwnPlayerId());
     EXPECT_EQ(a.events.back(), "leave");
