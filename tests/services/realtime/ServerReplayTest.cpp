@@ -10,20 +10,30 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(ServerReplayTest, AReadingLateJoinerGetsFiftyMegabytesOfStateThenTheLiveTraffic) {
+ServerOptions Roomy() {
     ServerOptions options;
     options.quotas.storedBytesPerClient = 64 * 1024 * 1024;
     options.quotas.objectsPerClient = 1000;
+    return options;
+}
+
+// `count` objects of 250 KB each, created by `a` in `channel`, numbered by their first argument.
+std::vector<ObjectId> StoreObjects(TestPeer& a, ChannelId channel, int count) {
+    const Bytes payload(250 * 1000, 3);
+    std::vector<ObjectId> ids;
+    for (int i = 0; i < count; ++i)
+        ids.push_back(a.Create(channel, 101, "Prefabs/Block", {Value(i), Value(payload)}).object);
+    return ids;
+}
+
+TEST(ServerReplayTest, AReadingLateJoinerGetsFiftyMegabytesOfStateThenTheLiveTraffic) {
     SafeLogCapture log;
-    RunningServer server(options);
+    RunningServer server(Roomy());
     TestPeer a(server.Port());
     const ChannelId ch = a.Join("Battle2").channel;
     // 200 objects of 250 KB: three times the send queue's cap.
     constexpr int kObjects = 200;
-    const Bytes payload(250 * 1000, 3);
-    std::vector<ObjectId> ids;
-    for (int i = 0; i < kObjects; ++i)
-        ids.push_back(a.Create(ch, 101, "Prefabs/Block", {Value(i), Value(payload)}).object);
+    const auto ids = StoreObjects(a, ch, kObjects);
     a.Send(msg::Rpc{ch, ids[0], 19, RpcTarget::OthersSaved, {Value("saved")}});
 
     TestPeer b(server.Port());
@@ -66,16 +76,10 @@ TEST(ServerReplayTest, AReadingLateJoinerGetsFiftyMegabytesOfStateThenTheLiveTra
 // What changes while a replay waits on a slow joiner arrives once: an object created after the
 // join comes live only, and a saved call replaced before its object's turn only in its new form.
 TEST(ServerReplayTest, ChangesDuringAStalledReplayArriveOnceAndInOrder) {
-    ServerOptions options;
-    options.quotas.storedBytesPerClient = 64 * 1024 * 1024;
-    RunningServer server(options);
+    RunningServer server(Roomy());
     TestPeer a(server.Port());
     const ChannelId ch = a.Join("Battle2").channel;
-    constexpr int kObjects = 100;
-    const Bytes payload(250 * 1000, 3);
-    std::vector<ObjectId> ids;
-    for (int i = 0; i < kObjects; ++i)
-        ids.push_back(a.Create(ch, 101, "Prefabs/Block", {Value(payload)}).object);
+    const auto ids = StoreObjects(a, ch, 100);
     a.Send(msg::Rpc{ch, ids.back(), 19, RpcTarget::OthersSaved, {Value("old")}});
 
     TestPeer b(server.Port());
