@@ -178,6 +178,17 @@ std::vector<std::uint8_t> EncodeFrame(const Message& message) {
     return out;
 }
 
+std::optional<std::vector<std::uint8_t>> TryEncodeFrame(const Message& message) {
+    std::vector<std::uint8_t> out(kFrameHeader);
+    WriteBody(out, message);
+    const std::size_t body = out.size() - kFrameHeader;
+    if (body > kMaxFrameBody)
+        return std::nullopt;
+    for (std::size_t i = 0; i < kFrameHeader; ++i)
+        out[i] = static_cast<std::uint8_t>(body >> (8 * i));
+    return out;
+}
+
 std::vector<std::uint8_t> EncodeBody(const Message& message) {
     std::vector<std::uint8_t> out;
     WriteBody(out, message);

@@ -24,6 +24,9 @@ struct Decoded {
 // std::length_error when the body would exceed kMaxFrameBody.
 std::vector<std::uint8_t> EncodeFrame(const Message& message);
 void AppendFrame(std::vector<std::uint8_t>& out, const Message& message);
+// The same frame, or nothing when the body would exceed kMaxFrameBody: for a sender that must
+// refuse what it can't send rather than throw.
+std::optional<std::vector<std::uint8_t>> TryEncodeFrame(const Message& message);
 // One message body (type byte and fields), without the length prefix.
 std::vector<std::uint8_t> EncodeBody(const Message& message);
 Decoded DecodeBody(std::span<const std::uint8_t> body);

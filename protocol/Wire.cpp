@@ -62,6 +62,35 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+std::size_t EncodedSize(const std::string& text) {
+    return 4 + text.size();
+}
+
+std::size_t EncodedSize(const Value& value) {
+    struct Visitor {
+        std::size_t operator()(bool) const { return 1; }
+        std::size_t operator()(std::int32_t) const { return 4; }
+        std::size_t operator()(float) const { return 4; }
+        std::size_t operator()(const std::string& v) const { return EncodedSize(v); }
+        std::size_t operator()(const Vec3&) const { return 12; }
+        std::size_t operator()(const Bytes& v) const { return 4 + v.size(); }
+        std::size_t operator()(const Value::Array& v) const {
+            std::size_t n = 4;
+            for (const auto& item : v)
+                n += EncodedSize(item);
+            return n;
+        }
+    };
+    return 1 + std::visit(Visitor{}, value.Raw());
+}
+
+std::size_t EncodedSize(const ValueList& values) {
+    std::size_t n = 4;
+    for (const auto& v : values)
+        n += EncodedSize(v);
+    return n;
+}
+
 void WireWriter::PutLe(std::uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));

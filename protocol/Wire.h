@@ -22,6 +22,12 @@ inline constexpr int kMaxValueDepth = 16;
 
 bool IsValidUtf8(std::string_view text);
 
+// Bytes a string or a value takes on the wire, without writing it: what a sender weighs
+// against the frame cap before it stores something it must send again later.
+std::size_t EncodedSize(const std::string& text);
+std::size_t EncodedSize(const Value& value);
+std::size_t EncodedSize(const ValueList& values);
+
 // Little-endian writer of the primitive wire types (see docs/realtime-protocol.md).
 class WireWriter {
 public:

@@ -1,5 +1,4 @@
-// The real-time game server: ringout-realtime [--port N] [--bind ADDRESS] [--timeout-ms N]
-// [--save FILE] [--config FILE]
+// The real-time game server; `ringout-realtime --help` lists the options.
 #include "services/realtime/Server.h"
 #include "services/realtime/ServerConfig.h"
 
@@ -18,11 +17,16 @@ int main(int argc, char** argv) {
     spdlog::set_default_logger(spdlog::stderr_color_mt("ringout-realtime"));
     spdlog::set_pattern("%H:%M:%S.%e %^%l%$ %v");
     using namespace services::realtime;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (WantsHelp(args)) {
+        std::fputs(ServerUsage(), stdout);
+        return 0;
+    }
     ServerOptions options;
     try {
-        options = ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+        options = ParseServerOptions(args);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "ringout-realtime: %s\n", e.what());
+        std::fprintf(stderr, "ringout-realtime: %s (see --help)\n", e.what());
         return 2;
     }
     try {

@@ -5,7 +5,8 @@
 //
 // Settings (environment): RINGOUT_BENCH_CHANNELS (64), RINGOUT_BENCH_CLIENTS per channel (16),
 // RINGOUT_BENCH_RATE calls per second per client (10), RINGOUT_BENCH_SECONDS (30),
-// RINGOUT_BENCH_THREADS client I/O threads (4).
+// RINGOUT_BENCH_THREADS client I/O threads (4), RINGOUT_BENCH_SERVER_THREADS the server's
+// event loops (1).
 #include "protocol/Codec.h"
 
 #include <benchmark/benchmark.h>
@@ -191,7 +192,7 @@ struct ServerProcess {
     std::uint16_t port = 0;
     std::string host = "127.0.0.1";
 
-    void Start() {
+    void Start(int clients) {
         if (const char* existing = std::getenv("RINGOUT_BENCH_SERVER")) {
             std::string s = existing;
             const auto colon = s.rfind(':');
@@ -210,7 +211,12 @@ struct ServerProcess {
         if (pid == 0) {
             dup2(fds[1], STDOUT_FILENO);
             close(fds[0]);
-            execl(exe.c_str(), exe.c_str(), "--port", "0", "--bind", "127.0.0.1", nullptr);
+            // Every client comes from loopback: the per-address cap must let them all in.
+            const std::string cap = std::to_string(clients);
+            const std::string loops = std::to_string(Setting("RINGOUT_BENCH_SERVER_THREADS", 1));
+            execl(exe.c_str(), exe.c_str(), "--port", "0", "--bind", "127.0.0.1",
+                  "--max-connections-per-address", cap.c_str(), "--threads", loops.c_str(),
+                  nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -279,7 +285,7 @@ void BM_RelayLoad(benchmark::State& state) {
 
     for (auto _ : state) {
         ServerProcess server;
-        server.Start();
+        server.Start(total);
         std::vector<std::unique_ptr<Worker>> workers;
         for (int t = 0; t < threads; ++t)
             workers.push_back(std::make_unique<Worker>());

@@ -10,6 +10,7 @@ namespace services::realtime {
 
 namespace msg = protocol::msg;
 using protocol::AppendFrame;
+using protocol::Bytes;
 using protocol::ChannelId;
 using protocol::DecodeBody;
 using protocol::DecodeDatagram;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/realtime/Quotas.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -18,6 +20,11 @@ struct ServerOptions {
     std::chrono::milliseconds defaultTimeout{30000};
     // Persistent channels are read from here at start and written back; empty keeps none.
     std::string saveFile;
+    Quotas quotas;
+    // Event-loop threads the connections are spread over.
+    unsigned threads = 1;
+    // How often a line with the player, channel and traffic counts is logged.
+    std::chrono::milliseconds statsInterval{60000};
 };
 
 struct ServerStats {
@@ -29,7 +36,7 @@ struct ServerStats {
 };
 
 // One real-time server: a TCP listener and a UDP socket on the same port, and the channels of
-// every client, all served by one thread.
+// every client, served by `threads` event loops.
 class Server {
 public:
     explicit Server(ServerOptions options);
@@ -37,12 +44,13 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Binds both sockets and loads the save file. Throws std::system_error when the address
-    // can't be bound. Returns the bound port.
+    // Binds both sockets and loads the save file. Throws std::system_error naming the address,
+    // the port and the reason when they can't be bound, and std::runtime_error when the save
+    // file can't be written. Returns the bound port.
     std::uint16_t Start();
-    // Serves on the calling thread until Stop.
+    // Serves on the calling thread (and the other loops on threads of their own) until Stop.
     void Run();
-    // Serves on a thread of its own until Stop (or destruction).
+    // Serves on threads of its own until Stop (or destruction).
     void RunInThread();
     // Thread-safe. Closes every connection, writes the save file and ends Run.
     void Stop();

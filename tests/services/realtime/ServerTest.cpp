@@ -15,11 +15,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class ServerTest : public ::testing::Test {
+// Every case runs on one event loop and on four, where a channel's members may start on
+// different loops and move to the channel's.
+class ServerTest : public ::testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override {
         ServerOptions options;
         options.port = 0;
+        options.threads = GetParam();
         server_ = std::make_unique<Server>(options);
         port_ = server_->Start();
         server_->RunInThread();
@@ -30,7 +33,7 @@ protected:
     std::uint16_t port_ = 0;
 };
 
-TEST_F(ServerTest, LateJoinerGetsReplyThenStoredObjectsWithDataAndSavedCallsOnly) {
+TEST_P(ServerTest, LateJoinerGetsReplyThenStoredObjectsWithDataAndSavedCallsOnly) {
     TestPeer a(port_);
     auto joined = a.Join("Battle2");
     EXPECT_EQ(joined.host, a.id);
@@ -70,7 +73,7 @@ TEST_F(ServerTest, LateJoinerGetsReplyThenStoredObjectsWithDataAndSavedCallsOnly
     EXPECT_EQ(b.Expect<msg::RpcCall>().callId, 13);
 }
 
-TEST_F(ServerTest, OnlyTheOwnerOrAnOpenCallActsOnAnObjectAndOnlyTheHostOnTheChannel) {
+TEST_P(ServerTest, OnlyTheOwnerOrAnOpenCallActsOnAnObjectAndOnlyTheHostOnTheChannel) {
     TestPeer a(port_), b(port_);
     const ChannelId ch = a.Join("Battle2").channel;
     b.Join("Battle2");
@@ -111,7 +114,7 @@ TEST_F(ServerTest, OnlyTheOwnerOrAnOpenCallActsOnAnObjectAndOnlyTheHostOnTheChan
     EXPECT_EQ(b.Expect<msg::RpcCall>().sender, b.id);
 }
 
-TEST_F(ServerTest, CreatorLeavingDestroysItsObjectsAndTheOldestMemberHosts) {
+TEST_P(ServerTest, CreatorLeavingDestroysItsObjectsAndTheOldestMemberHosts) {
     TestPeer a(port_), b(port_), c(port_);
     const ChannelId ch = a.Join("Battle2").channel;
     b.Join("Battle2");
@@ -143,7 +146,7 @@ TEST_F(ServerTest, CreatorLeavingDestroysItsObjectsAndTheOldestMemberHosts) {
     EXPECT_EQ(c.Expect<msg::Refused>().request, MessageType::Rpc);
 }
 
-TEST_F(ServerTest, RandomJoinSkipsClosedFullForeignBuildAndPasswordChannels) {
+TEST_P(ServerTest, RandomJoinSkipsClosedFullForeignBuildAndPasswordChannels) {
     TestPeer host(port_);
     const ChannelId closed = host.Join("Battle2", 16).channel;
     host.Send(msg::Close{closed});
@@ -160,7 +163,7 @@ TEST_F(ServerTest, RandomJoinSkipsClosedFullForeignBuildAndPasswordChannels) {
     EXPECT_FALSE(host.Join("Battle2", 16).closed);
 }
 
-TEST_F(ServerTest, EmptyChannelVanishesUnlessPersistentAndLeaveCurrentLeavesFirst) {
+TEST_P(ServerTest, EmptyChannelVanishesUnlessPersistentAndLeaveCurrentLeavesFirst) {
     TestPeer a(port_);
     const ChannelId first = a.Join("Battle2").channel;
     a.Send(msg::JoinRandom{"Other", false, 4, "", true, 8});
@@ -183,7 +186,7 @@ TEST_F(ServerTest, EmptyChannelVanishesUnlessPersistentAndLeaveCurrentLeavesFirs
     EXPECT_EQ(back.data, (KeyValues{{"motd", Value("hi")}}));
 }
 
-TEST_F(ServerTest, SilentClientIsDroppedAfterItsTimeOutAndItsObjectsGo) {
+TEST_P(ServerTest, SilentClientIsDroppedAfterItsTimeOutAndItsObjectsGo) {
     SafeLogCapture log;
     TestPeer quiet(port_), watcher(port_);
     const ChannelId ch = quiet.Join("Battle2").channel;
@@ -201,7 +204,7 @@ TEST_F(ServerTest, SilentClientIsDroppedAfterItsTimeOutAndItsObjectsGo) {
     EXPECT_TRUE(log.Contains("timed out after 200 ms"));
 }
 
-TEST_F(ServerTest, PingIsAnsweredOverTcpAndUdp) {
+TEST_P(ServerTest, PingIsAnsweredOverTcpAndUdp) {
     TestPeer a(port_);
     a.Send(msg::Ping{42});
     EXPECT_EQ(a.Expect<msg::Pong>().sequence, 42u);
@@ -224,7 +227,7 @@ TEST_F(ServerTest, PingIsAnsweredOverTcpAndUdp) {
 }
 
 // Frames that can't be trusted end the connection; the log names the peer and the reason.
-TEST_F(ServerTest, MalformedFramesDropThePeerWithAReason) {
+TEST_P(ServerTest, MalformedFramesDropThePeerWithAReason) {
     auto frame = [](std::vector<std::uint8_t> body) {
         std::vector<std::uint8_t> out;
         WireWriter w(out);
@@ -274,6 +277,72 @@ TEST_F(ServerTest, MalformedFramesDropThePeerWithAReason) {
     EXPECT_TRUE(after.Join("Battle2").success);
 }
 
+INSTANTIATE_TEST_SUITE_P(Loops, ServerTest, ::testing::Values(1u, 4u),
+                         [](const auto& info) { return fmt::format("Threads{}", info.param); });
+
+// Spread over event loops, each channel still has one order, the same for every member.
+TEST(ServerThreadsTest, EveryMemberOfAChannelSeesItsCallsInOneOrderAcrossLoops) {
+    ServerOptions options;
+    options.threads = 4;
+    RunningServer server(options);
+    constexpr int kChannels = 3, kMembers = 4, kCalls = 40;
+    std::vector<std::unique_ptr<TestPeer>> peers;
+    std::vector<ObjectId> objects;
+    std::vector<ChannelId> channels;
+    for (int c = 0; c < kChannels; ++c) {
+        const std::string name = fmt::format("Battle-{}", c);
+        for (int m = 0; m < kMembers; ++m) {
+            peers.push_back(std::make_unique<TestPeer>(server.Port()));
+            const auto joined = peers.back()->Join(name, kMembers);
+            if (m == 0)
+                channels.push_back(joined.channel);
+        }
+    }
+    for (auto& p : peers)
+        p->ReceiveAll(std::chrono::milliseconds(50));
+    for (int i = 0; i < kChannels * kMembers; ++i) {
+        auto& p = *peers[static_cast<std::size_t>(i)];
+        p.Send(msg::CreateObject{channels[static_cast<std::size_t>(i / kMembers)], 1, "R", false, {}});
+        auto created = p.Expect<msg::ObjectCreated>();
+        while (created.sender != p.id)
+            created = p.Expect<msg::ObjectCreated>();
+        objects.push_back(created.object);
+    }
+    for (auto& p : peers)
+        p->ReceiveAll(std::chrono::milliseconds(50));
+    // Every member sends at once, interleaved.
+    for (int n = 0; n < kCalls; ++n) {
+        for (int i = 0; i < kChannels * kMembers; ++i) {
+            peers[static_cast<std::size_t>(i)]->Send(
+                msg::Rpc{channels[static_cast<std::size_t>(i / kMembers)],
+                         objects[static_cast<std::size_t>(i)], 5, RpcTarget::All, {Value(n)}});
+        }
+    }
+    for (int c = 0; c < kChannels; ++c) {
+        std::vector<std::pair<PlayerId, std::int32_t>> first;
+        for (int m = 0; m < kMembers; ++m) {
+            auto& p = *peers[static_cast<std::size_t>(c * kMembers + m)];
+            std::vector<std::pair<PlayerId, std::int32_t>> seen;
+            while (seen.size() < static_cast<std::size_t>(kMembers * kCalls)) {
+                auto call = p.Expect<msg::RpcCall>();
+                ASSERT_EQ(call.channel, channels[static_cast<std::size_t>(c)]);
+                seen.emplace_back(call.sender, call.args.at(0).AsInt());
+            }
+            if (m == 0)
+                first = seen;
+            EXPECT_EQ(seen, first) << "member " << m << " of channel " << c;
+        }
+        for (PlayerId sender = 1; sender <= kChannels * kMembers; ++sender) {
+            std::int32_t expected = 0;
+            for (const auto& [from, n] : first) {
+                if (from == sender) {
+                    EXPECT_EQ(n, expected++);
+                }
+            }
+        }
+    }
+}
+
 TEST(ServerPersistenceTest, PersistentChannelsSurviveARestartThroughTheSaveFile) {
     const auto dir = std::filesystem::temp_directory_path() / "ringout-realtime-save-test";
     std::filesystem::remove_all(dir);
@@ -292,6 +361,8 @@ TEST(ServerPersistenceTest, PersistentChannelsSurviveARestartThroughTheSaveFile)
         a.Send(msg::Rpc{ch, obj.object, 3, RpcTarget::OthersSaved, {Value("note")}});
         a.Create(ch, 8, "Prefabs/Temp");
         a.Join("Battle2");  // a round trip: everything before it was handled
+        // Sent just before the stop, with no answer awaited: the stop still reads it.
+        a.Send(msg::SetChannelData{ch, "last", Value("words")});
         server.Stop();
     }
     Server server(options);
@@ -299,7 +370,7 @@ TEST(ServerPersistenceTest, PersistentChannelsSurviveARestartThroughTheSaveFile)
     server.RunInThread();
     TestPeer b(port);
     auto joined = b.Join("Hall", 0, 8);
-    EXPECT_EQ(joined.data, (KeyValues{{"title", Value("kept")}}));
+    EXPECT_EQ(joined.data, (KeyValues{{"last", Value("words")}, {"title", Value("kept")}}));
     auto board = b.Expect<msg::ObjectCreated>();
     EXPECT_EQ(board.resource, "Prefabs/Board");
     EXPECT_EQ(b.Expect<msg::RpcCall>().args, ValueList{Value("note")});

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace services::realtime::test {
@@ -95,6 +96,21 @@ msg::ObjectCreated TestPeer::Create(ChannelId channel, std::int32_t callId,
     return Expect<msg::ObjectCreated>();
 }
 
+namespace {
+
+ServerOptions OnFreePort(ServerOptions options) {
+    options.port = 0;
+    options.bind = "127.0.0.1";
+    return options;
+}
+
+}  // namespace
+
+RunningServer::RunningServer(ServerOptions options) : server_(OnFreePort(std::move(options))) {
+    port_ = server_.Start();
+    server_.RunInThread();
+}
+
 SafeLogCapture::SafeLogCapture()
     : id_(engine::Debug::AddListener([this](engine::LogType, const std::string& text) {
           std::lock_guard lock(mutex_);
@@ -112,6 +128,13 @@ bool SafeLogCapture::Contains(const std::string& fragment) const {
             return true;
     }
     return false;
+}
+
+std::size_t SafeLogCapture::Count(const std::string& fragment) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const auto& l) {
+        return l.find(fragment) != std::string::npos;
+    }));
 }
 
 bool SafeLogCapture::WaitFor(const std::string& fragment, std::chrono::milliseconds wait) const {

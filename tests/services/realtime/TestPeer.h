@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/realtime/ProtocolNames.h"
+#include "services/realtime/Server.h"
 
 #include "engine/data/Log.h"
 
@@ -56,12 +57,26 @@ private:
     bool closed_ = false;
 };
 
+// A server on a free loopback port, served on a thread of its own until the end of the scope.
+class RunningServer {
+public:
+    explicit RunningServer(ServerOptions options = {});
+    ~RunningServer() { server_.Stop(); }
+    std::uint16_t Port() const { return port_; }
+    Server& Get() { return server_; }
+
+private:
+    Server server_;
+    std::uint16_t port_ = 0;
+};
+
 // Collects log lines from any thread.
 class SafeLogCapture {
 public:
     SafeLogCapture();
     ~SafeLogCapture();
     bool Contains(const std::string& fragment) const;
+    std::size_t Count(const std::string& fragment) const;
     // Waits until a line with `fragment` was logged.
     bool WaitFor(const std::string& fragment,
                  std::chrono::milliseconds wait = std::chrono::seconds(3)) const;

@@ -200,8 +200,12 @@ TEST_F(RealtimeClientTest, CreatorsObjectsVanishOnEveryClientWhenItLeaves) {
         o.OnDestroyed([&] { ++destroyed; });
 
     a.client.LeaveChannel(a.channel);
-    ASSERT_TRUE(
-        WaitUntil([&] { return destroyed == 2 && b.client.Objects(b.channel).size() == 1; }));
+    // The leaver's answer and the others' notices are on different connections: either may
+    // come first.
+    ASSERT_TRUE(WaitUntil([&] {
+        return destroyed == 2 && b.client.Objects(b.channel).size() == 1 &&
+               !a.client.IsInChannel(a.channel);
+    }));
     EXPECT_FALSE(c.created[0].IsAlive());
     EXPECT_FALSE(c.client.FindObject(c.created[1].Id()).IsAlive());
     EXPECT_TRUE(c.client.FindObject(kept.Id()).IsAlive());
@@ -274,7 +278,9 @@ TEST_F(RealtimeClientTest, HostLeavesAndTheOldestMemberHostsAndWritesChannelData
         << "a guest wrote channel data";
 
     a.client.LeaveChannel(a.channel);
-    ASSERT_TRUE(WaitUntil([&] { return b.client.IsHosting(b.channel); }));
+    // The leaver's answer and the others' notices are on different connections.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return b.client.IsHosting(b.channel) && a.client.ChannelCount() == 0; }));
     EXPECT_FALSE(c.client.IsHosting(c.channel));
     EXPECT_EQ(c.client.GetChannel(c.channel)->host, b.client.OwnPlayerId());
     EXPECT_EQ(a.events.back(), "leave");
