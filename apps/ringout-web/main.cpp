@@ -6,21 +6,23 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::filesystem::path DefaultCatalogue() {
-    if (const char* resources = std::getenv("RINGOUT_RESOURCES_DIR")) {
-        return std::filesystem::path(resources) / "web" / "flags.json";
+// Every connection the caps allow needs a descriptor: take as many as the system grants.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
     }
-    return "resources/web/flags.json";
 }
 
 }  // namespace
@@ -30,7 +32,6 @@ int main(int argc, char** argv) {
     spdlog::set_pattern("%H:%M:%S.%e %^%l%$ %v");
     using namespace services::web;
     ServiceConfig config;
-    config.flagCataloguePath = DefaultCatalogue();
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
         if (!ParseCommandLine(args, config)) {
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    RaiseDescriptorLimit();
 
     try {
         WebService service(config);

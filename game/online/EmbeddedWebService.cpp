@@ -76,6 +76,8 @@ EmbeddedWebService::EmbeddedWebService(std::filesystem::path folder,
     config.bindAddress = "127.0.0.1";
     config.port = 0;
     config.magic = magic_;
+    // The pages stand beside the catalogue in the web resources.
+    config.pagesPath = flagCatalogue.parent_path() / "pages";
     config.flagCataloguePath = std::move(flagCatalogue);
     service_ = std::make_unique<services::web::WebService>(std::move(config));
     service_->Start();

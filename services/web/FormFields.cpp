@@ -1,8 +1,48 @@
 #include "services/web/FormFields.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace services::web {
+namespace {
+
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+// Code points that show nothing by themselves: spaces, format and direction controls,
+// joiners, fillers, variation selectors and tags.
+constexpr CodeRange kInvisible[] = {
+    {0x0020, 0x0020},   {0x00a0, 0x00a0},   {0x00ad, 0x00ad},   {0x034f, 0x034f},
+    {0x061c, 0x061c},   {0x115f, 0x1160},   {0x1680, 0x1680},   {0x17b4, 0x17b5},
+    {0x180b, 0x180f},   {0x2000, 0x200f},   {0x2028, 0x202f},   {0x205f, 0x206f},
+    {0x2800, 0x2800},   {0x3000, 0x3000},   {0x3164, 0x3164},   {0xfe00, 0xfe0f},
+    {0xfeff, 0xfeff},   {0xffa0, 0xffa0},   {0xfff0, 0xfffb},   {0x1bca0, 0x1bca3},
+    {0x1d173, 0x1d17a}, {0xe0000, 0xe0fff},
+};
+
+bool IsInvisible(char32_t code) {
+    auto it = std::upper_bound(std::begin(kInvisible), std::end(kInvisible), code,
+                               [](char32_t c, const CodeRange& range) { return c < range.first; });
+    return it != std::begin(kInvisible) && code <= std::prev(it)->last;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
 
 std::optional<int> ParseInt32(std::string_view text) {
     if (text.empty() || text.front() == '+') {
@@ -33,6 +73,7 @@ std::optional<std::string> NicknameProblem(std::string_view text, int maxCharact
         return "nickname is empty";
     }
     int characters = 0;
+    bool visible = false;
     for (std::size_t i = 0; i < text.size();) {
         auto lead = static_cast<unsigned char>(text[i]);
         std::size_t length = lead < 0x80           ? 1
@@ -59,12 +100,52 @@ std::optional<std::string> NicknameProblem(std::string_view text, int maxCharact
         if (code < 0x20 || (code >= 0x7f && code < 0xa0)) {
             return "nickname contains control characters";
         }
+        visible = visible || !IsInvisible(code);
         i += length;
         if (++characters > maxCharacters) {
             return "nickname is longer than " + std::to_string(maxCharacters) + " characters";
         }
     }
+    if (!visible) {
+        return "nickname has no visible character";
+    }
     return std::nullopt;
+}
+
+std::string PercentDecode(std::string_view text, bool plusIsSpace) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else if (c == '+' && plusIsSpace) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+FormValues ParseForm(std::string_view text) {
+    FormValues values;
+    while (!text.empty()) {
+        auto amp = text.find('&');
+        std::string_view pair = text.substr(0, amp);
+        text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
+        auto equals = pair.find('=');
+        std::string_view name = pair.substr(0, equals);
+        if (name.empty()) {
+            continue;
+        }
+        std::string_view value =
+            equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
+        values.emplace_back(PercentDecode(name, true), PercentDecode(value, true));
+    }
+    return values;
 }
 
 }  // namespace services::web
