@@ -1,7 +1,9 @@
 #include "services/web/Database.h"
 
+#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <mutex>
 #include <stdexcept>
 
 namespace services::web {
@@ -40,6 +42,15 @@ CREATE TABLE IF NOT EXISTS scores (
     reported_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
 );
 )sql";
+
+// Memory statistics off: they take a process-wide mutex on every allocation, which the
+// request threads then queue on, and nothing here reads them. Only possible before SQLite
+// starts, so the first connection of the process sets it.
+void ConfigureSqlite() {
+    if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK) {
+        spdlog::warn("web: SQLite was started before the service; its memory statistics stay on");
+    }
+}
 
 }  // namespace
 
@@ -97,6 +108,8 @@ bool Statement::IsNull(int column) const {
 }
 
 Connection::Connection(const std::filesystem::path& file) {
+    static std::once_flag configured;
+    std::call_once(configured, ConfigureSqlite);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";

@@ -10,7 +10,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -72,16 +72,21 @@ struct HttpServer::Core {
     std::atomic<bool> stopping = false;
     std::atomic<bool> running = false;
 
-    asio::io_context io;
-    tcp::acceptor acceptor{asio::make_strand(io)};
-    asio::steady_timer retry{acceptor.get_executor()};
+    // One event loop per thread, each connection on one of them: no thread wakes another to
+    // run a connection's next step, and the handler runs where the request was read.
+    using WorkGuard = asio::executor_work_guard<asio::io_context::executor_type>;
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    std::vector<WorkGuard> keepRunning;
+    std::size_t nextLoop = 0;
+    std::optional<tcp::acceptor> acceptor;
+    std::optional<asio::steady_timer> retry;
     std::vector<std::thread> threads;
 };
 
 namespace {
 
 // One accepted connection: reads requests one at a time under the deadlines of the limits,
-// hands each to the handler and writes its reply, on its own strand.
+// hands each to the handler and writes its reply, all on its event loop's thread.
 class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
 public:
     ServerConnection(HttpServer::Core& core, tcp::socket socket, std::string address)
@@ -315,16 +320,17 @@ private:
 }  // namespace
 
 void HttpServer::Core::Accept() {
-    acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
-        if (stopping || !acceptor.is_open()) {
+    auto& loop = *loops[nextLoop++ % loops.size()];
+    acceptor->async_accept(loop.get_executor(), [this](beast::error_code ec, tcp::socket socket) {
+        if (stopping || !acceptor->is_open()) {
             return;
         }
         if (ec) {
             // Out of descriptors: wait for some to be given back rather than spin.
             if (ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space ||
                 ec == asio::error::no_memory) {
-                retry.expires_after(kAcceptRetry);
-                retry.async_wait([this](beast::error_code waited) {
+                retry->expires_after(kAcceptRetry);
+                retry->async_wait([this](beast::error_code waited) {
                     if (!waited) {
                         Accept();
                     }
@@ -375,7 +381,12 @@ void HttpServer::Core::Forget(ServerConnection* connection, const std::string& a
 }
 
 HttpServer::HttpServer(HttpServerLimits limits, Handler handler, RefusalHandler onRefused)
-    : core_(std::make_unique<Core>(limits, std::move(handler), std::move(onRefused))) {}
+    : core_(std::make_unique<Core>(limits, std::move(handler), std::move(onRefused))) {
+    const int threads = std::max(1, core_->limits.threads);
+    for (int i = 0; i < threads; ++i) {
+        core_->loops.push_back(std::make_unique<asio::io_context>(1));
+    }
+}
 
 HttpServer::~HttpServer() {
     Stop();
@@ -385,9 +396,12 @@ int HttpServer::Listen(const std::string& address, int port) {
     if (core_->running) {
         throw std::logic_error("the HTTP server is already listening");
     }
-    auto& acceptor = core_->acceptor;
+    auto& firstLoop = *core_->loops.front();
+    core_->acceptor.emplace(firstLoop);
+    core_->retry.emplace(firstLoop);
+    auto& acceptor = *core_->acceptor;
     beast::error_code ec;
-    tcp::resolver resolver(core_->io);
+    tcp::resolver resolver(firstLoop);
     auto found = resolver.resolve(address, std::to_string(port),
                                   tcp::resolver::passive | tcp::resolver::numeric_service, ec);
     if (ec || found.empty()) {
@@ -415,11 +429,12 @@ int HttpServer::Listen(const std::string& address, int port) {
     core_->stopping = false;
     core_->running = true;
     core_->Accept();
-    const int threads = std::max(1, core_->limits.threads);
-    for (int i = 0; i < threads; ++i) {
-        core_->threads.emplace_back([core = core_.get()] {
+    for (auto& loop : core_->loops) {
+        loop->restart();
+        core_->keepRunning.push_back(asio::make_work_guard(*loop));
+        core_->threads.emplace_back([&io = *loop] {
             try {
-                core->io.run();
+                io.run();
             } catch (const std::exception& e) {
                 spdlog::error("web: the server thread failed: {0}", e.what());
             }
@@ -433,10 +448,10 @@ void HttpServer::Stop() {
         return;
     }
     core_->stopping = true;
-    asio::post(core_->acceptor.get_executor(), [core = core_.get()] {
+    asio::post(core_->acceptor->get_executor(), [core = core_.get()] {
         beast::error_code ignored;
-        core->acceptor.close(ignored);
-        core->retry.cancel();
+        core->acceptor->close(ignored);
+        core->retry->cancel();
     });
     std::vector<std::shared_ptr<ServerConnection>> live;
     {
@@ -451,6 +466,8 @@ void HttpServer::Stop() {
         connection->Shutdown();
     }
     live.clear();
+    // Each loop ends once its connections are gone.
+    core_->keepRunning.clear();
     for (auto& thread : core_->threads) {
         thread.join();
     }
