@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,9 +14,17 @@ struct WebSettings {
     // Without a trailing slash; "file://..." reads canned replies from a folder.
     std::string baseUrl;
     std::string magic;
+    // A reply of the service longer than this is a failed reply, read no further.
+    std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
+    // Longest nickname the service takes, in characters.
+    int maxNicknameLength = kDefaultMaxNicknameLength;
+
+    static constexpr std::size_t kDefaultMaxReplyBytes = 1024 * 1024;
+    static constexpr int kDefaultMaxNicknameLength = 20;
 
     // The settings file: "web.json" in the application's config folder, a JSON object with
-    // the members "baseUrl" and "magic" (others are left for other readers).
+    // the members "baseUrl", "magic", "maxReplyBytes" and "maxNicknameLength" (others are
+    // left for other readers).
     static std::filesystem::path DefaultFile();
 
     // Reads `file` when it exists, then takes "--web-url URL" and "--web-magic VALUE" out of
