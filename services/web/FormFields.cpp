@@ -29,17 +29,18 @@ bool IsInvisible(char32_t code) {
     return it != std::begin(kInvisible) && code <= std::prev(it)->last;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+// The byte of the two hex digits at `at`, when they are two hex digits.
+std::optional<char> HexByte(std::string_view text, std::size_t at) {
+    unsigned value = 0;
+    const char* first = text.data() + at;
+    if (at + 2 > text.size()) {
+        return std::nullopt;
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
+    auto [end, ec] = std::from_chars(first, first + 2, value, 16);
+    if (ec != std::errc() || end != first + 2) {
+        return std::nullopt;
     }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+    return static_cast<char>(value);
 }
 
 }  // namespace
@@ -117,9 +118,9 @@ std::string PercentDecode(std::string_view text, bool plusIsSpace) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-            HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+        std::optional<char> escaped = c == '%' ? HexByte(text, i + 1) : std::nullopt;
+        if (escaped) {
+            out += *escaped;
             i += 2;
         } else if (c == '+' && plusIsSpace) {
             out += ' ';
