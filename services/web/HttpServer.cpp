@@ -217,9 +217,16 @@ private:
         HttpReply reply;
         try {
             core_.handler(request, reply);
-        } catch (const std::exception& e) {
+        } catch (...) {
+            std::string what = "unknown failure";
+            try {
+                throw;
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
             spdlog::error("web: {0} {1} failed: {2}", EscapeForLog(request.method),
-                          EscapeForLog(request.path), EscapeForLog(e.what()));
+                          EscapeForLog(request.path), EscapeForLog(what));
             reply = HttpReply{};
             reply.status = 500;
             core_.onRefused(500, reply);

@@ -12,11 +12,10 @@ namespace {
 
 std::string ToHex(const unsigned char* data, std::size_t size) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(size * 2);
+    std::string out(size * 2, '0');
     for (std::size_t i = 0; i < size; ++i) {
-        out += kHex[data[i] >> 4];
-        out += kHex[data[i] & 0xf];
+        out[2 * i] = kHex[data[i] >> 4];
+        out[2 * i + 1] = kHex[data[i] & 0xf];
     }
     return out;
 }
