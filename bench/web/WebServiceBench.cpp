@@ -10,6 +10,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -80,7 +82,18 @@ FixedReplyServer& Fixed() {
     return fixed;
 }
 
+double ProcessCpuMicroseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto micros = [](const timeval& t) { return t.tv_sec * 1e6 + static_cast<double>(t.tv_usec); };
+    return micros(usage.ru_utime) + micros(usage.ru_stime);
+}
+
 void RunClients(benchmark::State& state, int port, const std::string& token) {
+    // The whole process's CPU, clients and server, per request: the clients' share is the
+    // same for both benchmarks, so the difference is what the server spends beyond a fixed
+    // reply. Every thread runs the same number of iterations.
+    const double cpuBefore = state.thread_index() == 0 ? ProcessCpuMicroseconds() : 0.0;
     httplib::Client client("127.0.0.1", port);
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
@@ -94,6 +107,10 @@ void RunClients(benchmark::State& state, int port, const std::string& token) {
         benchmark::DoNotOptimize(result->body.data());
     }
     state.SetItemsProcessed(state.iterations());
+    if (state.thread_index() == 0 && state.iterations() > 0) {
+        const double requests = static_cast<double>(state.iterations()) * state.threads();
+        state.counters["cpu_us_per_request"] = (ProcessCpuMicroseconds() - cpuBefore) / requests;
+    }
 }
 
 void BM_PlayersMe(benchmark::State& state) {
