@@ -3,6 +3,7 @@
 #include "services/web/ApiError.h"
 #include "services/web/FormFields.h"
 #include "services/web/LogText.h"
+#include "services/web/PlayerJson.h"
 #include "services/web/Secrets.h"
 
 #include <spdlog/spdlog.h>
@@ -60,19 +61,6 @@ FormValues FieldsOf(const HttpRequest& request) {
         return ParseForm(request.body);
     }
     return {};
-}
-
-nlohmann::json PlayerJson(const PlayerView& view) {
-    nlohmann::json owned = nlohmann::json::array();
-    for (int id : view.ownedFlagIds) {
-        owned.push_back({{"flagId", id}});
-    }
-    return {{"player",
-             {{"serialId", view.serialId},
-              {"nickname", view.nickname},
-              {"money", view.money},
-              {"attachingFlagId", view.attachingFlagId}}},
-            {"playerFlags", owned}};
 }
 
 }  // namespace
@@ -193,7 +181,8 @@ void Api::Auth(const Call& call, HttpReply& reply) {
 }
 
 void Api::Me(const Call& call, HttpReply& reply) {
-    SendJson(reply, PlayerJson(players_.MeForToken(call.request.Header("Authorization"))));
+    reply.status = 200;
+    reply.SetContent(PlayerJson(players_.MeForToken(call.request.Header("Authorization"))), kJson);
 }
 
 void Api::AllFlags(HttpReply& reply) {
@@ -208,7 +197,8 @@ void Api::StoreUrl(HttpReply& reply) {
 
 void Api::Purchase(const Call& call, HttpReply& reply) {
     int flagId = RequiredInt(call.fields, "flagId");
-    SendJson(reply, PlayerJson(players_.PurchaseFlag(call.playerId, flagId)));
+    reply.status = 200;
+    reply.SetContent(PlayerJson(players_.PurchaseFlag(call.playerId, flagId)), kJson);
 }
 
 void Api::Start(const Call& call, HttpReply& reply) {
