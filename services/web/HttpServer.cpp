@@ -45,11 +45,9 @@ bool IsParseError(const beast::error_code& ec) {
            ec != http::error::end_of_stream && ec != http::error::partial_message;
 }
 
-}  // namespace
-
-namespace {
 class ServerConnection;
-}
+
+}  // namespace
 
 struct HttpServer::Core {
     Core(HttpServerLimits settings, Handler handle, RefusalHandler refuse)
@@ -63,7 +61,7 @@ struct HttpServer::Core {
     Handler handler;
     RefusalHandler onRefused;
 
-    // Declared before the I/O context: connections still queued in it when it goes reach
+    // Declared before the event loops: connections still queued in them when they go reach
     // these from their destructors.
     mutable std::mutex mutex;
     int open = 0;
