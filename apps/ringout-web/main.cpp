@@ -6,28 +6,23 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::filesystem::path WebResources() {
-    if (const char* resources = std::getenv("RINGOUT_RESOURCES_DIR")) {
-        return std::filesystem::path(resources) / "web";
+// Every connection the caps allow needs a descriptor: take as many as the system grants.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
     }
-    return "resources/web";
-}
-
-// The pages where the resources have them; a service without them still serves the API.
-std::filesystem::path DefaultPages() {
-    std::filesystem::path pages = WebResources() / "pages";
-    std::error_code error;
-    return std::filesystem::is_directory(pages, error) ? pages : std::filesystem::path();
 }
 
 }  // namespace
@@ -37,8 +32,6 @@ int main(int argc, char** argv) {
     spdlog::set_pattern("%H:%M:%S.%e %^%l%$ %v");
     using namespace services::web;
     ServiceConfig config;
-    config.flagCataloguePath = WebResources() / "flags.json";
-    config.pagesFolder = DefaultPages();
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
         if (!ParseCommandLine(args, config)) {
@@ -56,12 +49,10 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    RaiseDescriptorLimit();
 
     try {
         WebService service(config);
-        if (config.pagesFolder.empty()) {
-            spdlog::warn("web: no pages folder (--pages); the in-app pages are not served");
-        }
         int port = service.Start();
         std::printf("ringout-web listening on %s port %d\n", config.bindAddress.c_str(), port);
         std::fflush(stdout);

@@ -59,14 +59,15 @@ void QuitAfterMatches(engine::Engine& engine, int matches) {
     });
 }
 
-// A web request still under way when play stops is let finish (or time out) before the
-// client goes, so no reply is cut off and nothing it holds is left behind.
-void FinishWebRequests(engine::Engine& engine) {
+// Web requests still open when play stops are cancelled, not waited for; the few frames after
+// let their tasks see the failed replies and end, so nothing they hold is left behind.
+void CancelWebRequests(engine::Engine& engine) {
     engine::Application::ClearQuitRequest();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+    game::ApiClient::I().CancelAll();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (!game::ApiClient::I().TicketQueue().empty() &&
            std::chrono::steady_clock::now() < deadline) {
-        engine.RunFor(0.1);
+        engine.RunFor(0.02);
     }
 }
 
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
             options.seconds ? engine.RunFor(*options.seconds) : engine.RunUntilQuit();
         engine::Debug::Log("ringout: ran {0} frames in scene '{1}', quitting", frames,
                            engine.ActiveScene().Name());
-        FinishWebRequests(engine);
+        CancelWebRequests(engine);
     } catch (const std::exception& e) {
         engine::Debug::LogException(e.what());
         return 1;

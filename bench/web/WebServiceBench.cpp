@@ -1,6 +1,7 @@
-// Requests per second of "players/me" from 8 client threads, beside the same HTTP server
+// Requests per second of "players/me" from 8 client threads, beside the same HTTP server core
 // answering a fixed reply without touching a database. Each thread keeps one connection.
 
+#include "services/web/HttpServer.h"
 #include "services/web/WebService.h"
 
 #include "engine/data/Log.h"
@@ -9,9 +10,10 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -45,30 +47,25 @@ struct ServiceUnderTest {
     }
 };
 
-// The same server library and thread pool with one fixed reply of the same size.
+// The same server core with the same limits answering one fixed reply of the same size.
 struct FixedReplyServer {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
     std::string body;
+    services::web::HttpServer server;
+    int port = 0;
 
-    explicit FixedReplyServer(std::string reply) : body(std::move(reply)) {
-        server.new_task_queue = [] { return new httplib::ThreadPool(16); };
-        server.set_keep_alive_max_count(1000);
-        server.set_tcp_nodelay(true);
-        server.Get("/players/me", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_header("Cache-Control", "no-store");
-            res.set_content(body, "application/json; charset=utf-8");
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) {
-            std::this_thread::yield();
-        }
+    explicit FixedReplyServer(std::string reply)
+        : body(std::move(reply)),
+          server(Limits(), [this](const services::web::HttpRequest&, services::web::HttpReply& r) {
+              r.SetHeader("Cache-Control", "no-store");
+              r.SetContent(body, "application/json; charset=utf-8");
+          }, [](int status, services::web::HttpReply& r) { r.status = status; }) {
+        port = server.Listen("127.0.0.1", 0);
     }
-    ~FixedReplyServer() {
-        server.stop();
-        thread.join();
+
+    static services::web::HttpServerLimits Limits() {
+        services::web::HttpServerLimits limits;
+        limits.threads = services::web::ServiceConfig{}.threads;
+        return limits;
     }
 };
 
@@ -85,7 +82,18 @@ FixedReplyServer& Fixed() {
     return fixed;
 }
 
+double ProcessCpuMicroseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto micros = [](const timeval& t) { return t.tv_sec * 1e6 + static_cast<double>(t.tv_usec); };
+    return micros(usage.ru_utime) + micros(usage.ru_stime);
+}
+
 void RunClients(benchmark::State& state, int port, const std::string& token) {
+    // The whole process's CPU, clients and server, per request: the clients' share is the
+    // same for both benchmarks, so the difference is what the server spends beyond a fixed
+    // reply. Every thread runs the same number of iterations.
+    const double cpuBefore = state.thread_index() == 0 ? ProcessCpuMicroseconds() : 0.0;
     httplib::Client client("127.0.0.1", port);
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
@@ -99,6 +107,10 @@ void RunClients(benchmark::State& state, int port, const std::string& token) {
         benchmark::DoNotOptimize(result->body.data());
     }
     state.SetItemsProcessed(state.iterations());
+    if (state.thread_index() == 0 && state.iterations() > 0) {
+        const double requests = static_cast<double>(state.iterations()) * state.threads();
+        state.counters["cpu_us_per_request"] = (ProcessCpuMicroseconds() - cpuBefore) / requests;
+    }
 }
 
 void BM_PlayersMe(benchmark::State& state) {

@@ -1,8 +1,10 @@
 #include "game/online/ApiClient.h"
 
 #include "game/core/Game.h"
+#include "game/core/GameConstants.h"
 #include "game/online/ApiPaths.h"
 #include "game/online/DialogTexts.h"
+#include "game/online/Nickname.h"
 #include "game/online/VersionNumber.h"
 
 #include "engine/async/TaskCompletionSource.h"
@@ -10,6 +12,7 @@
 #include "engine/data/Json.h"
 #include "engine/data/Log.h"
 #include "engine/net/http/HttpClient.h"
+#include "engine/data/Prefs.h"
 #include "engine/net/http/Url.h"
 
 #include <fmt/format.h>
@@ -23,6 +26,10 @@ namespace {
 
 constexpr std::string_view kRedacted = "[redacted]";
 constexpr std::string_view kFileScheme = "file://";
+// A logged reply is cut here; the log says how long it was.
+constexpr std::size_t kLoggedReplyBytes = 4096;
+// The service's refusal of a stored serial id it can't read.
+constexpr std::string_view kMalformedSerialId = "serialId is not well formed";
 
 // The authentication reply is the player's credentials, whole; elsewhere only these members.
 bool IsSecretPath(std::string_view path) {
@@ -60,6 +67,37 @@ std::string LoggableText(std::string_view path, const std::string& text) {
         return engine::DumpJson(parsed.Value());
     }
     return text;
+}
+
+std::string CutForLog(std::string text) {
+    if (text.size() <= kLoggedReplyBytes) {
+        return text;
+    }
+    const std::size_t full = text.size();
+    std::size_t cut = kLoggedReplyBytes;
+    // Not inside a character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) {
+        --cut;
+    }
+    text.resize(cut);
+    return fmt::format("{0}... ({1} bytes in all)", text, full);
+}
+
+// A player whose stored serial id the service calls malformed would stay offline on every
+// start; without it the next start registers afresh.
+void ForgetRefusedSerialId(const Exchange& exchange) {
+    if (exchange.path != ApiPaths::PlayersAuth || exchange.status != 400 ||
+        exchange.rawBody.find(kMalformedSerialId) == std::string::npos) {
+        return;
+    }
+    const std::string key = GameConstants::SerialIdKey();
+    if (engine::Prefs::HasKey(key)) {
+        engine::Prefs::DeleteKey(key);
+        engine::Prefs::Save();
+        engine::Debug::LogWarning(
+            "!! the web service refused the stored serial id as malformed; it is forgotten, and "
+            "the next start registers afresh");
+    }
 }
 
 std::string NewTicket() {
@@ -119,6 +157,19 @@ engine::Task<Exchange> Session::Send(std::shared_ptr<Session> self, RequestMetho
     if (self->settings.baseUrl.find(kFileScheme) != std::string::npos) {
         method = RequestMethod::Get;
     }
+    if (path == ApiPaths::PlayersStart) {
+        for (auto& [name, value] : form) {
+            if (name != "nickname") {
+                continue;
+            }
+            std::string fitted = FitNickname(value, self->settings.maxNicknameLength);
+            if (fitted.size() != value.size()) {
+                engine::Debug::LogWarning("!! nickname cut to the service's {0} characters",
+                                          self->settings.maxNicknameLength);
+                value = std::move(fitted);
+            }
+        }
+    }
     engine::HttpRequest request;
     request.method = ToHttp(method);
     request.url = std::move(url);
@@ -133,14 +184,23 @@ engine::Task<Exchange> Session::Send(std::shared_ptr<Session> self, RequestMetho
     }
     request.headers["Cache-Control"] = "no-cache";
     request.timeoutSeconds = self->timeoutSeconds;
+    request.maxReplyBytes = self->settings.maxReplyBytes;
 
     if (auto* indicator = self->loadingIndicator.Get()) {
         indicator->SetActive(true);
     }
     engine::TaskCompletionSource<engine::HttpResponse> reply;
-    self->http_->Send(std::move(request), [reply](engine::HttpResponse response) {
-        reply.TrySetResult(std::move(response));
-    });
+    if (self->cancelled) {
+        engine::HttpResponse refused;
+        refused.networkError = true;
+        refused.error = engine::HttpError::Cancelled;
+        refused.errorText = "the web client is shutting down";
+        reply.TrySetResult(std::move(refused));
+    } else {
+        self->http_->Send(std::move(request), [reply](engine::HttpResponse response) {
+            reply.TrySetResult(std::move(response));
+        });
+    }
     auto replied = reply.GetTask();
     engine::HttpResponse response = co_await replied;
     if (auto* indicator = self->loadingIndicator.Get()) {
@@ -160,15 +220,26 @@ engine::Task<Exchange> Session::Send(std::shared_ptr<Session> self, RequestMetho
     } else {
         exchange.text = exchange.rawBody;
     }
+    if (response.error != engine::HttpError::None) {
+        engine::Debug::LogWarning("!! {0} failed: {1}: {2}", exchange.path,
+                                  engine::ToString(response.error), response.errorText);
+    }
     engine::Debug::Log("responseCode: {0}, responseText: {1}", exchange.status,
-                       LoggableText(exchange.path, exchange.text));
+                       CutForLog(LoggableText(exchange.path, exchange.text)));
+    ForgetRefusedSerialId(exchange);
     co_return exchange;
 }
 
 std::string Session::ConnectionError(const Exchange& exchange) {
     const bool hide = IsSecretPath(exchange.path) && !exchange.rawBody.empty();
     return fmt::format("Api connection error : {0} : responseCode : {1} : {2}", exchange.path,
-                       exchange.status, hide ? kRedacted : std::string_view(exchange.rawBody));
+                       exchange.status,
+                       hide ? std::string(kRedacted) : CutForLog(exchange.rawBody));
+}
+
+void Session::CancelAll() {
+    cancelled = true;
+    http_->CancelAll();
 }
 
 void Session::Unreadable(const Exchange& exchange, const std::string& why) {

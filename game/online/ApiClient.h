@@ -64,6 +64,8 @@ public:
     std::deque<std::string> ticketQueue;
     engine::Ref<engine::GameObject> loadingIndicator;
     std::string authToken;
+    // Set by CancelAll: every request ends at once, unsent.
+    bool cancelled = false;
 
     std::string BuildUrl(std::string_view path) const;
     std::string Enter();
@@ -72,8 +74,9 @@ public:
     static engine::Task<Exchange> Send(std::shared_ptr<Session> self, RequestMethod method,
                                        std::string url, std::string path, engine::FormFields form,
                                        std::string ticket);
-    // The error text of a failed exchange.
+    // The error text of a failed exchange; a long body is cut, its length said.
     static std::string ConnectionError(const Exchange& exchange);
+    void CancelAll();
     [[noreturn]] static void Unreadable(const Exchange& exchange, const std::string& why);
     // Maintenance, new version and token from the reply headers; throws ApiReplyError.
     void ApplyHeaders(ReponseBase& record, const Exchange& exchange);
@@ -129,6 +132,8 @@ public:
     const std::string& Magic() const { return session_->settings.magic; }
     // The game's web site, where the in-app pages are.
     const std::string& SiteUrl() const { return session_->settings.Site(); }
+    // Longest nickname the service takes, in characters.
+    int MaxNicknameLength() const { return session_->settings.maxNicknameLength; }
     // The absolute address of a path; in file mode the file that stands for it.
     std::string BuildUrl(std::string_view path) const { return session_->BuildUrl(path); }
 
@@ -143,6 +148,10 @@ public:
     // Tickets of the requests waiting or running, oldest (the running one) first.
     const std::deque<std::string>& TicketQueue() const { return session_->ticketQueue; }
     bool HasAuthToken() const { return !session_->authToken.empty(); }
+
+    // For quitting: the request under way and those waiting end at once as failed replies
+    // (status 0), and later ones fail unsent.
+    void CancelAll() { session_->CancelAll(); }
 
     // `onError` (a logger when absent) hears a connection error before the record comes back;
     // `onSuccess` gets every record that comes back, error records included.

@@ -77,8 +77,10 @@ EmbeddedWebService::EmbeddedWebService(std::filesystem::path folder,
     config.bindAddress = "127.0.0.1";
     config.port = 0;
     config.magic = magic_;
+    // Unless given, the pages stand beside the catalogue in the web resources.
+    config.pagesFolder =
+        pagesFolder.empty() ? flagCatalogue.parent_path() / "pages" : std::move(pagesFolder);
     config.flagCataloguePath = std::move(flagCatalogue);
-    config.pagesFolder = std::move(pagesFolder);
     service_ = std::make_unique<services::web::WebService>(std::move(config));
     service_->Start();
 }

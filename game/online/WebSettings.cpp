@@ -22,6 +22,20 @@ void TakeString(const nlohmann::json& doc, const char* key, const std::filesyste
     field = it->get<std::string>();
 }
 
+template <class T>
+void TakeCount(const nlohmann::json& doc, const char* key, const std::filesystem::path& file,
+               T& field) {
+    auto it = doc.find(key);
+    if (it == doc.end() || it->is_null()) {
+        return;
+    }
+    if (!it->is_number_integer() || it->get<long long>() < 1) {
+        throw std::runtime_error("settings file " + file.string() + ": \"" + key +
+                                 "\" must be a whole number of at least 1");
+    }
+    field = it->get<T>();
+}
+
 }  // namespace
 
 std::filesystem::path WebSettings::DefaultFile() {
@@ -43,6 +57,8 @@ WebSettings WebSettings::Load(const std::filesystem::path& file, std::vector<std
         TakeString(doc.Value(), "baseUrl", file, settings.baseUrl);
         TakeString(doc.Value(), "magic", file, settings.magic);
         TakeString(doc.Value(), "siteUrl", file, settings.siteUrl);
+        TakeCount(doc.Value(), "maxReplyBytes", file, settings.maxReplyBytes);
+        TakeCount(doc.Value(), "maxNicknameLength", file, settings.maxNicknameLength);
     } else if (!error.empty()) {
         throw std::runtime_error("settings file " + file.string() + ": " + error);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,12 +17,20 @@ struct WebSettings {
     // The game's web site with the in-app pages (scheme and host, no trailing slash); empty
     // means the web service's own address, which serves them too.
     std::string siteUrl;
+    // A reply of the service longer than this is a failed reply, read no further.
+    std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
+    // Longest nickname the service takes, in characters.
+    int maxNicknameLength = kDefaultMaxNicknameLength;
+
+    static constexpr std::size_t kDefaultMaxReplyBytes = 1024 * 1024;
+    static constexpr int kDefaultMaxNicknameLength = 20;
 
     // The web site's address as the pages are opened from.
     const std::string& Site() const { return siteUrl.empty() ? baseUrl : siteUrl; }
 
     // The settings file: "web.json" in the application's config folder, a JSON object with
-    // the members "baseUrl", "magic" and "siteUrl" (others are left for other readers).
+    // the members "baseUrl", "magic", "siteUrl", "maxReplyBytes" and "maxNicknameLength"
+    // (others are left for other readers).
     static std::filesystem::path DefaultFile();
 
     // Reads `file` when it exists, then takes "--web-url URL", "--web-magic VALUE" and

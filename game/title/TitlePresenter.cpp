@@ -13,6 +13,7 @@
 #include "game/online/ApiPaths.h"
 #include "game/online/DialogTexts.h"
 #include "game/online/GamePlayerStatus.h"
+#include "game/online/Nickname.h"
 #include "game/online/PlayerDataStore.h"
 #include "game/title/CharaSelectionContainer.h"
 #include "game/title/Start2View.h"
@@ -170,9 +171,14 @@ void TitlePresenter::BindStartButtonAndNickname() {
         field->interactable = true;
         field->SetTextWithoutNotify(engine::Prefs::GetString(GameConstants::nicknameKey, ""));
         field->OnEndEdit()
-            .Subscribe([](const std::string& text) {
+            .Subscribe([field = engine::Ref<engine::InputField>(field)](const std::string& text) {
                 Debug::Log("inputField.onEndEdit : {0}", text);
-                engine::Prefs::SetString(GameConstants::nicknameKey, text);
+                // A name the service would refuse is cut to what it takes before it is kept.
+                const std::string fitted = FitNickname(text, ApiClient::I().MaxNicknameLength());
+                if (fitted != text && field) {
+                    field->SetTextWithoutNotify(fitted);
+                }
+                engine::Prefs::SetString(GameConstants::nicknameKey, fitted);
             })
             .AddTo(view_);
     }

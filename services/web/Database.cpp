@@ -1,7 +1,10 @@
 #include "services/web/Database.h"
 
+#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
 
 namespace services::web {
@@ -40,6 +43,56 @@ CREATE TABLE IF NOT EXISTS scores (
     reported_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
 );
 )sql";
+
+// SQLite's own mutexes, which the ones set below wrap.
+sqlite3_mutex_methods& DefaultMutexes() {
+    static sqlite3_mutex_methods methods{};
+    return methods;
+}
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Every read transaction of every connection takes, for a few instructions, the one mutex of
+// the database's shared WAL index. A thread that finds it held spins a moment before it is
+// put to sleep: being woken again costs a request more than the wait itself.
+void EnterSpinningFirst(sqlite3_mutex* mutex) {
+    constexpr int kSpins = 100;
+    for (int i = 0; i < kSpins; ++i) {
+        if (DefaultMutexes().xMutexTry(mutex) == SQLITE_OK) {
+            return;
+        }
+        Pause();
+    }
+    DefaultMutexes().xMutexEnter(mutex);
+}
+
+// Both settings are only possible before SQLite starts, so the first connection of the
+// process makes them. Memory statistics off: they take a process-wide mutex on every
+// allocation, which the request threads then queue on, and nothing here reads them.
+void ConfigureSqlite() {
+    if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK) {
+        spdlog::warn("web: SQLite was started before the service; its settings stay as they were");
+        return;
+    }
+    // SQLite hands out its default mutex methods only once it has been started.
+    if (sqlite3_initialize() != SQLITE_OK || sqlite3_shutdown() != SQLITE_OK ||
+        sqlite3_config(SQLITE_CONFIG_GETMUTEX, &DefaultMutexes()) != SQLITE_OK ||
+        DefaultMutexes().xMutexTry == nullptr || DefaultMutexes().xMutexEnter == nullptr) {
+        spdlog::warn("web: SQLite's mutexes could not be read; they stay as they are");
+        return;
+    }
+    sqlite3_mutex_methods spinning = DefaultMutexes();
+    spinning.xMutexEnter = EnterSpinningFirst;
+    if (sqlite3_config(SQLITE_CONFIG_MUTEX, &spinning) != SQLITE_OK) {
+        spdlog::warn("web: SQLite's mutexes could not be set; they stay as they are");
+    }
+}
 
 }  // namespace
 
@@ -97,6 +150,8 @@ bool Statement::IsNull(int column) const {
 }
 
 Connection::Connection(const std::filesystem::path& file) {
+    static std::once_flag configured;
+    std::call_once(configured, ConfigureSqlite);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
@@ -168,15 +223,6 @@ void Transaction::Commit() {
     open_ = false;
 }
 
-Database::Lease::Lease(Database& database, std::unique_ptr<Connection> connection)
-    : database_(&database), connection_(std::move(connection)) {}
-
-Database::Lease::~Lease() {
-    if (connection_) {
-        database_->Return(std::move(connection_));
-    }
-}
-
 Database::Database(const std::filesystem::path& file, std::size_t connections) {
     if (connections == 0) {
         connections = 1;
@@ -184,28 +230,30 @@ Database::Database(const std::filesystem::path& file, std::size_t connections) {
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path());
     }
-    auto first = std::make_unique<Connection>(file);
-    first->Execute(kSchema);
-    idle_.push_back(std::move(first));
-    for (std::size_t i = 1; i < connections; ++i) {
-        idle_.push_back(std::make_unique<Connection>(file));
+    for (std::size_t i = 0; i < connections; ++i) {
+        auto slot = std::make_unique<Slot>();
+        slot->connection = std::make_unique<Connection>(file);
+        if (i == 0) {
+            slot->connection->Execute(kSchema);
+        }
+        slots_.push_back(std::move(slot));
     }
 }
 
 Database::Lease Database::Acquire() {
-    std::unique_lock lock(mutex_);
-    returned_.wait(lock, [this] { return !idle_.empty(); });
-    auto connection = std::move(idle_.back());
-    idle_.pop_back();
-    return Lease(*this, std::move(connection));
-}
-
-void Database::Return(std::unique_ptr<Connection> connection) {
-    {
-        std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(connection));
+    // Numbered once a thread, across every database of the process.
+    static std::atomic<std::size_t> threadsSeen = 0;
+    thread_local const std::size_t home = threadsSeen++;
+    const std::size_t count = slots_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Slot& slot = *slots_[(home + i) % count];
+        if (slot.mutex.try_lock()) {
+            return Lease(slot);
+        }
     }
-    returned_.notify_one();
+    Slot& slot = *slots_[home % count];
+    slot.mutex.lock();
+    return Lease(slot);
 }
 
 }  // namespace services::web

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -8,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -76,20 +76,32 @@ private:
     bool open_ = true;
 };
 
-// A fixed set of connections to one database file; Acquire waits for a free one.
+// A fixed set of connections to one database file; Acquire waits for a free one. Each thread
+// starts its search at a connection of its own, so threads no more numerous than the
+// connections never wait on one another to get one.
 class Database {
+    struct Slot {
+        std::mutex mutex;
+        std::unique_ptr<Connection> connection;
+    };
+
 public:
     class Lease {
     public:
-        Lease(Database& database, std::unique_ptr<Connection> connection);
-        ~Lease();
-        Lease(Lease&&) = default;
-        Connection& operator*() { return *connection_; }
-        Connection* operator->() { return connection_.get(); }
+        explicit Lease(Slot& slot) : slot_(&slot) {}
+        ~Lease() {
+            if (slot_ != nullptr) {
+                slot_->mutex.unlock();
+            }
+        }
+        Lease(Lease&& other) noexcept : slot_(std::exchange(other.slot_, nullptr)) {}
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Connection& operator*() { return *slot_->connection; }
+        Connection* operator->() { return slot_->connection.get(); }
 
     private:
-        Database* database_;
-        std::unique_ptr<Connection> connection_;
+        Slot* slot_;
     };
 
     // Creates the file and its tables when missing. Throws std::runtime_error on failure.
@@ -97,11 +109,7 @@ public:
     Lease Acquire();
 
 private:
-    void Return(std::unique_ptr<Connection> connection);
-
-    std::mutex mutex_;
-    std::condition_variable returned_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    std::vector<std::unique_ptr<Slot>> slots_;
 };
 
 }  // namespace services::web

@@ -104,23 +104,27 @@ PlayerView PlayerStore::MeForToken(std::string_view token) {
         throw ApiError(401, "missing Authorization token");
     }
     auto connection = database_.Acquire();
-    PlayerView view;
-    std::int64_t playerId = 0;
-    {
-        auto player = connection->Prepare(
-            "SELECT p.id, p.serial_id, p.nickname, p.money, p.attaching_flag_id "
-            "FROM tokens AS t JOIN players AS p ON p.id = t.player_id WHERE t.token_hash = ?1");
-        player.Bind(1, Sha256Hex(token));
-        if (!player.Step()) {
-            throw ApiError(401, "unknown Authorization token");
-        }
-        playerId = player.Int(0);
-        view.serialId = player.Text(1);
-        view.nickname = player.Text(2);
-        view.money = static_cast<int>(player.Int(3));
-        view.attachingFlagId = static_cast<int>(player.Int(4));
+    // One statement, so one read of the database: the player on every row, one owned flag
+    // per row (none on a single row when nothing is owned).
+    auto rows = connection->Prepare(
+        "SELECT p.serial_id, p.nickname, p.money, p.attaching_flag_id, f.flag_id "
+        "FROM tokens AS t JOIN players AS p ON p.id = t.player_id "
+        "LEFT JOIN player_flags AS f ON f.player_id = p.id "
+        "WHERE t.token_hash = ?1 ORDER BY f.flag_id");
+    rows.Bind(1, Sha256Hex(token));
+    if (!rows.Step()) {
+        throw ApiError(401, "unknown Authorization token");
     }
-    ReadOwnedFlags(*connection, playerId, view);
+    PlayerView view;
+    view.serialId = rows.Text(0);
+    view.nickname = rows.Text(1);
+    view.money = static_cast<int>(rows.Int(2));
+    view.attachingFlagId = static_cast<int>(rows.Int(3));
+    do {
+        if (!rows.IsNull(4)) {
+            view.ownedFlagIds.push_back(static_cast<int>(rows.Int(4)));
+        }
+    } while (rows.Step());
     return view;
 }
 
@@ -164,6 +168,9 @@ PlayerView PlayerStore::PurchaseFlag(std::int64_t playerId, int flagId) {
 void PlayerStore::StartBattle(std::int64_t playerId, std::string_view nickname, int flagId) {
     // The client's own rule: an attached flag below 1 means flag 1.
     flagId = std::max(flagId, 1);
+    if (flags_.Find(flagId) == nullptr) {
+        throw ApiError(400, "no flag with id " + std::to_string(flagId));
+    }
     auto connection = database_.Acquire();
     Transaction transaction(*connection);
     if (!Owns(*connection, playerId, flagId)) {

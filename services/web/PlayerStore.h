@@ -47,7 +47,8 @@ public:
     // Succeeds only for a paid flag the player lacks and can afford; the check and the
     // spending are one transaction, so concurrent purchases never spend more than the balance.
     PlayerView PurchaseFlag(std::int64_t playerId, int flagId);
-    // Stores the nickname and, when the player owns it, the attached flag; opens a battle.
+    // Stores the nickname and the attached flag, which must be in the catalogue (ApiError 400)
+    // and owned (ApiError 403); opens a battle.
     void StartBattle(std::int64_t playerId, std::string_view nickname, int flagId);
     // Closes the battle opened by StartBattle: records the score, keeps the best one and pays
     // one coin per started hundred points.

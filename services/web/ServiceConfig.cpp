@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+
+#ifndef RINGOUT_DEFAULT_RESOURCES_DIR
+#define RINGOUT_DEFAULT_RESOURCES_DIR "resources"
+#endif
 
 namespace services::web {
 namespace {
@@ -27,11 +32,45 @@ bool IsAsciiAlnum(char c) {
 template <class T>
 void Take(const nlohmann::json& doc, const char* key, T& field) {
     if (doc.contains(key)) {
-        field = doc.at(key).get<T>();
+        try {
+            field = doc.at(key).get<T>();
+        } catch (const nlohmann::json::exception& e) {
+            throw std::runtime_error(std::string("member \"") + key + "\": " + e.what());
+        }
     }
 }
 
+void AtLeast(const char* name, long long value, long long least) {
+    if (value < least) {
+        throw std::invalid_argument(std::string(name) + " must be at least " +
+                                    std::to_string(least) + ", not " + std::to_string(value));
+    }
+}
+
+// Options that take no value; every other known one takes exactly one.
+bool IsSwitch(const std::string& name) {
+    return name == "--help" || name == "-h" || name == "--maintenance" || name == "--log-requests";
+}
+
+bool TakesValue(const std::string& name) {
+    static const char* const kNames[] = {
+        "--config",  "--port",           "--bind",          "--db",
+        "--flags",   "--pages",          "--magic",         "--current-version",
+        "--store-url-ios", "--store-url-android", "--starting-money", "--max-score",
+        "--threads",
+    };
+    return std::any_of(std::begin(kNames), std::end(kNames),
+                       [&](const char* known) { return name == known; });
+}
+
 }  // namespace
+
+std::filesystem::path DefaultResourceFolder() {
+    if (const char* resources = std::getenv("RINGOUT_RESOURCES_DIR"); resources && *resources) {
+        return resources;
+    }
+    return RINGOUT_DEFAULT_RESOURCES_DIR;
+}
 
 ServiceConfig ServiceConfig::InFolder(const std::filesystem::path& folder) {
     ServiceConfig config;
@@ -56,14 +95,19 @@ void ServiceConfig::Validate() const {
     if (flagCataloguePath.empty()) {
         throw std::invalid_argument("flag catalogue path is empty");
     }
+    AtLeast("maxScore", maxScore, 0);
+    AtLeast("maxNicknameLength", maxNicknameLength, 1);
+    AtLeast("threads", threads, 1);
+    AtLeast("maxBodyBytes", static_cast<long long>(maxBodyBytes), 64);
+    AtLeast("maxHeaderBytes", static_cast<long long>(maxHeaderBytes), 1024);
+    AtLeast("startingMoney", startingMoney, 0);
+    AtLeast("headerTimeoutMs", headerTimeoutMs, 1);
+    AtLeast("requestTimeoutMs", requestTimeoutMs, 1);
+    AtLeast("idleTimeoutMs", idleTimeoutMs, 1);
+    AtLeast("maxConnections", maxConnections, 1);
+    AtLeast("maxConnectionsPerAddress", maxConnectionsPerAddress, 1);
     if (!pagesFolder.empty() && !std::filesystem::is_directory(pagesFolder)) {
         throw std::invalid_argument("pages folder " + pagesFolder.string() + " is not a folder");
-    }
-    if (maxScore < 0 || maxNicknameLength < 1 || threads < 1 || maxBodyBytes < 64 ||
-        startingMoney < 0) {
-        throw std::invalid_argument(
-            "limits must be positive (maxScore, maxNicknameLength, threads, maxBodyBytes, "
-            "startingMoney)");
     }
 }
 
@@ -88,48 +132,59 @@ void LoadConfigFile(const std::filesystem::path& file, ServiceConfig& config) {
         Take(doc, "maxScore", config.maxScore);
         Take(doc, "maxNicknameLength", config.maxNicknameLength);
         Take(doc, "maxBodyBytes", config.maxBodyBytes);
+        Take(doc, "maxHeaderBytes", config.maxHeaderBytes);
         Take(doc, "threads", config.threads);
         Take(doc, "logRequests", config.logRequests);
+        Take(doc, "headerTimeoutMs", config.headerTimeoutMs);
+        Take(doc, "requestTimeoutMs", config.requestTimeoutMs);
+        Take(doc, "idleTimeoutMs", config.idleTimeoutMs);
+        Take(doc, "maxConnections", config.maxConnections);
+        Take(doc, "maxConnectionsPerAddress", config.maxConnectionsPerAddress);
         // Relative paths in a config file are relative to the file.
         auto takePath = [&](const char* key, std::filesystem::path& field) {
+            std::string text;
             if (doc.contains(key)) {
-                std::filesystem::path path = doc.at(key).get<std::string>();
+                Take(doc, key, text);
+                std::filesystem::path path = text;
                 field = path.is_relative() ? file.parent_path() / path : path;
             }
         };
         takePath("db", config.databasePath);
         takePath("flags", config.flagCataloguePath);
         takePath("pages", config.pagesFolder);
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const std::exception& e) {
         throw std::runtime_error("bad config file " + file.string() + ": " + e.what());
     }
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, ServiceConfig& config) {
-    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "--config") {
-            LoadConfigFile(args[i + 1], config);
-        }
-    }
+    // Every option is checked before any is applied, so a mistake anywhere is named at once.
+    std::vector<std::pair<std::string, std::string>> options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
+        if (IsSwitch(name)) {
+            options.emplace_back(name, "");
+        } else if (!TakesValue(name)) {
+            throw std::invalid_argument("unknown option " + name);
+        } else if (i + 1 >= args.size()) {
+            throw std::invalid_argument("option " + name + " needs a value");
+        } else {
+            options.emplace_back(name, args[++i]);
+        }
+    }
+    for (const auto& [name, value] : options) {
         if (name == "--help" || name == "-h") {
             return false;
         }
+        if (name == "--config") {
+            LoadConfigFile(value, config);
+        }
+    }
+    for (const auto& [name, value] : options) {
         if (name == "--maintenance") {
             config.maintenance = true;
-            continue;
-        }
-        if (name == "--log-requests") {
+        } else if (name == "--log-requests") {
             config.logRequests = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            throw std::invalid_argument("option " + name + " needs a value");
-        }
-        const std::string& value = args[++i];
-        if (name == "--config") {
-            // already read
         } else if (name == "--port") {
             config.port = ParseIntOption(name, value);
         } else if (name == "--bind") {
@@ -154,8 +209,6 @@ bool ParseCommandLine(const std::vector<std::string>& args, ServiceConfig& confi
             config.maxScore = ParseIntOption(name, value);
         } else if (name == "--threads") {
             config.threads = ParseIntOption(name, value);
-        } else {
-            throw std::invalid_argument("unknown option " + name);
         }
     }
     return true;
@@ -167,13 +220,14 @@ std::string CommandLineHelp() {
            "  --bind ADDRESS           address to listen on (default 127.0.0.1)\n"
            "  --port N                 port (default 0: any free port, printed at start)\n"
            "  --db FILE                SQLite database (default ringout-web.sqlite3)\n"
-           "  --flags FILE             flag catalogue (default resources/web/flags.json)\n"
-           "  --pages DIR              in-app web pages (default resources/web/pages)\n"
+           "  --flags FILE             flag catalogue (default RESOURCES/web/flags.json)\n"
+           "  --pages DIR              in-app pages (default RESOURCES/web/pages)\n"
            "  --magic VALUE            the 32-character value genuine clients send (required)\n"
            "  --maintenance            answer every request with the maintenance header\n"
            "  --current-version V      newest client version, sent as CurVersion\n"
            "  --store-url-ios URL, --store-url-android URL\n"
-           "  --starting-money N, --max-score N, --threads N, --log-requests\n";
+           "  --starting-money N, --max-score N, --threads N, --log-requests\n"
+           "RESOURCES is $RINGOUT_RESOURCES_DIR, else the installed resource folder.\n";
 }
 
 }  // namespace services::web

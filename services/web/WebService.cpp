@@ -3,16 +3,34 @@
 #include "services/web/Api.h"
 #include "services/web/Database.h"
 #include "services/web/FlagCatalogue.h"
+#include "services/web/HttpServer.h"
+#include "services/web/Pages.h"
 #include "services/web/PlayerStore.h"
 
 #include <spdlog/spdlog.h>
-
-#include <httplib.h>
 
 #include <chrono>
 #include <stdexcept>
 
 namespace services::web {
+
+namespace {
+
+HttpServerLimits LimitsOf(const ServiceConfig& config) {
+    HttpServerLimits limits;
+    limits.threads = config.threads;
+    limits.maxBodyBytes = config.maxBodyBytes;
+    limits.maxHeaderBytes = config.maxHeaderBytes;
+    limits.headerTimeout = std::chrono::milliseconds(config.headerTimeoutMs);
+    limits.requestTimeout = std::chrono::milliseconds(config.requestTimeoutMs);
+    limits.idleTimeout = std::chrono::milliseconds(config.idleTimeoutMs);
+    limits.writeTimeout = std::chrono::milliseconds(config.requestTimeoutMs);
+    limits.maxConnections = config.maxConnections;
+    limits.maxConnectionsPerAddress = config.maxConnectionsPerAddress;
+    return limits;
+}
+
+}  // namespace
 
 struct WebService::Parts {
     explicit Parts(ServiceConfig settings)
@@ -20,31 +38,24 @@ struct WebService::Parts {
           flags(FlagCatalogue::Load(config.flagCataloguePath)),
           database(config.databasePath, static_cast<std::size_t>(config.threads)),
           players(database, flags, config.startingMoney),
-          api(config, flags, players) {}
+          api(config, flags, players),
+          server(
+              LimitsOf(config), [this](const HttpRequest& q, HttpReply& r) { api.Dispatch(q, r); },
+              [this](int status, HttpReply& r) { api.Refused(status, r); }) {}
 
     ServiceConfig config;
     FlagCatalogue flags;
     Database database;
     PlayerStore players;
     Api api;
-    httplib::Server server;
+    HttpServer server;
 };
 
 WebService::WebService(ServiceConfig config) : parts_(std::make_unique<Parts>(std::move(config))) {
-    auto& server = parts_->server;
-    std::size_t threads = static_cast<std::size_t>(parts_->config.threads);
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    // Address reuse for quick restarts, but never a second listener on a port in use.
-    server.set_socket_options([](socket_t socket) {
-        int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    server.set_payload_max_length(parts_->config.maxBodyBytes);
-    server.set_keep_alive_max_count(1000);
-    server.set_tcp_nodelay(true);
-    server.set_read_timeout(10, 0);
-    server.set_write_timeout(10, 0);
-    parts_->api.Register(server);
+    if (const std::filesystem::path& pages = parts_->config.pagesFolder; !pages.empty()) {
+        parts_->api.SetPageSource(
+            [pages](std::string_view path) { return ServePage(pages, path); });
+    }
 }
 
 WebService::~WebService() {
@@ -52,37 +63,23 @@ WebService::~WebService() {
 }
 
 int WebService::Start() {
-    if (thread_.joinable()) {
+    if (parts_->server.IsRunning()) {
         throw std::logic_error("the web service is already running");
     }
     const auto& config = parts_->config;
-    auto& server = parts_->server;
-    if (config.port == 0) {
-        port_ = server.bind_to_any_port(config.bindAddress);
-    } else {
-        port_ = server.bind_to_port(config.bindAddress, config.port) ? config.port : -1;
-    }
-    if (port_ <= 0) {
+    try {
+        port_ = parts_->server.Listen(config.bindAddress, config.port);
+    } catch (const std::runtime_error& e) {
         port_ = 0;
         throw std::runtime_error("the web service cannot listen on " + config.bindAddress + ":" +
-                                 std::to_string(config.port));
+                                 std::to_string(config.port) + ": " + e.what());
     }
-    thread_ = std::thread([&server] { server.listen_after_bind(); });
     spdlog::info("web: listening on {0}:{1}", config.bindAddress, port_);
     return port_;
 }
 
 void WebService::Stop() {
-    if (!thread_.joinable()) {
-        return;
-    }
-    // stop() only acts once the accept loop runs; the loop may not have started yet.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!parts_->server.is_running() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-    }
-    parts_->server.stop();
-    thread_.join();
+    parts_->server.Stop();
 }
 
 std::string WebService::BaseUrl() const {

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace services::web {
 
@@ -12,7 +11,7 @@ namespace services::web {
 // game (loopback, ephemeral port, database in the game's data folder) or as ringout-web.
 //
 //   WebService service(config);   // opens the database, reads the catalogue: throws on fault
-//   service.Start();              // binds and serves on its own threads: throws when it can't
+//   service.Start();              // binds and serves on its own threads: throws the reason
 //   service.BaseUrl();            // "http://127.0.0.1:PORT", the client's base address
 //   service.Stop();               // finishes the requests in hand; also done by the destructor
 class WebService {
@@ -33,7 +32,6 @@ public:
 private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
-    std::thread thread_;
     int port_ = 0;
 };
 

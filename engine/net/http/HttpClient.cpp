@@ -16,21 +16,31 @@ HttpClient::HttpClient(std::size_t workers) {
 }
 
 HttpClient::~HttpClient() {
-    std::deque<Job> abandoned;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        abandoned.swap(queue_);
     }
+    CancelAll();
     wake_.notify_all();
     for (auto& worker : workers_) {
         worker.join();
+    }
+}
+
+void HttpClient::CancelAll() {
+    std::deque<Job> abandoned;
+    {
+        std::lock_guard lock(mutex_);
+        abandoned.swap(queue_);
+        for (auto& flag : running_) {
+            flag->store(true);
+        }
     }
     for (auto& job : abandoned) {
         HttpResponse response;
         response.networkError = true;
         response.error = HttpError::Cancelled;
-        response.errorText = "the HTTP client was shut down before the request ran";
+        response.errorText = "the request was cancelled before it ran";
         Deliver(std::move(job.onComplete), std::move(response));
     }
 }
@@ -45,7 +55,7 @@ void HttpClient::Send(HttpRequest request, Callback onComplete) {
 
 std::size_t HttpClient::Outstanding() const {
     std::lock_guard lock(mutex_);
-    return queue_.size() + running_;
+    return queue_.size() + running_.size();
 }
 
 void HttpClient::WorkerLoop() {
@@ -59,12 +69,12 @@ void HttpClient::WorkerLoop() {
             }
             job = std::move(queue_.front());
             queue_.pop_front();
-            ++running_;
+            running_.push_back(job.cancelled);
         }
-        HttpResponse response = PerformBlocking(job.request);
+        HttpResponse response = PerformBlocking(job.request, job.cancelled.get());
         Deliver(std::move(job.onComplete), std::move(response));
         std::lock_guard lock(mutex_);
-        --running_;
+        std::erase(running_, job.cancelled);
     }
 }
 

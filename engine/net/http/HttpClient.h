@@ -2,10 +2,12 @@
 
 #include "engine/net/http/HttpTypes.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,8 +19,8 @@ namespace engine {
 // issued together run side by side (up to the worker count); callers that need one at a time
 // serialize them themselves.
 //
-// Destruction waits for the requests already running (each bounded by its time-out); the ones
-// still queued complete with HttpError::Cancelled. Either way every callback is posted once.
+// CancelAll, and destruction, end every request queued or running at once with
+// HttpError::Cancelled; every callback is posted once either way.
 class HttpClient {
 public:
     using Callback = std::function<void(HttpResponse)>;
@@ -35,10 +37,14 @@ public:
     // Requests queued or running whose replies are not yet posted.
     std::size_t Outstanding() const;
 
+    // Ends what is queued or running now; later requests run as usual.
+    void CancelAll();
+
 private:
     struct Job {
         HttpRequest request;
         Callback onComplete;
+        std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
     };
 
     void WorkerLoop();
@@ -47,7 +53,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> queue_;
-    std::size_t running_ = 0;
+    std::vector<std::shared_ptr<std::atomic<bool>>> running_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

@@ -21,6 +21,8 @@ std::string_view ToString(HttpError error) {
             return "file not found";
         case HttpError::Cancelled:
             return "cancelled";
+        case HttpError::TooLarge:
+            return "reply too large";
     }
     return "unknown";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,7 +21,8 @@ enum class HttpError {
     TimedOut,          // no complete reply within the time-out
     Transfer,          // the connection broke while sending or reading
     FileNotFound,      // file mode: the file is missing or unreadable
-    Cancelled,         // the client was destroyed before the request ran
+    Cancelled,         // the client was shut down or cancelled before the reply came
+    TooLarge,          // the reply's body was longer than the request allows; not read on
 };
 
 std::string_view ToString(HttpError error);
@@ -46,8 +48,13 @@ struct HttpRequest {
     // Put: sent as is, with `contentType` (the "Content-Type" header wins when both are set).
     std::string body;
     std::string contentType = "application/octet-stream";
-    // Connect, send and receive each get this long; the game uses 10.
+    // The whole exchange, connecting to the last byte of the reply, gets this long; the game
+    // uses 10.
     int timeoutSeconds = 10;
+    // A reply body longer than this fails with HttpError::TooLarge, and no more of it is read.
+    std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
+
+    static constexpr std::size_t kDefaultMaxReplyBytes = 64 * 1024 * 1024;
 };
 
 struct HttpResponse {

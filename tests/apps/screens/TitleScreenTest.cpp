@@ -270,7 +270,7 @@ TEST_F(TitleScreenTest, TheCharacterChoiceSettingsAndFlagShopReadInEitherLanguag
         Press(*view.openFlagsButton);
         Frames(2);
         auto shop = Shot(std::string("title-flags-") + name + ".png");
-        ASSERT_EQ(Presenter().FlagItems().size(), 9u);
+        ASSERT_EQ(Presenter().FlagItems().size(), 14u);
         const engine::Rect shopPanel = RectOf(Below(*view.flagsSelectionRefs, "Panel"));
         for (const auto& cell : Presenter().FlagItems()) {
             const engine::Rect r = RectOf(*cell);

@@ -2,12 +2,15 @@
 
 #include "game/online/ApiPaths.h"
 #include "game/online/DialogTexts.h"
+#include "game/online/Nickname.h"
 #include "game/online/PlayerDataStore.h"
 #include "tests/game/online/OnlineTestSupport.h"
 
 #include "engine/async/TaskScheduler.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Log.h"
+#include "engine/data/Prefs.h"
+#include "engine/net/http/Url.h"
 #include "services/web/WebService.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +397,90 @@ TEST_F(ApiClientTest, TheLoadingIndicatorShowsWhileARequestRuns) {
     engine.DestroyImmediate(*loader);
     EXPECT_EQ(client.LoadingIndicator(), nullptr);
     EXPECT_FALSE(Await(client.Request<NoContentResponse>(RequestMethod::Get, "x")).IsError());
+}
+
+TEST_F(ApiClientTest, LongRepliesFailAtTheCapAndLogsAreCut) {
+    ScriptedServer server([](const httplib::Request& request, httplib::Response& response) {
+        const std::size_t size = request.path == "/huge" ? 2 * 1024 * 1024 : 100 * 1024;
+        response.status = request.path == "/huge" ? 200 : 500;
+        response.set_content(std::string(size, 'x'), "text/plain");
+    });
+    ApiClient& client = Client(server.BaseUrl());
+    engine::LogCapture log;
+    auto huge = Await(client.Request<NoContentResponse>(RequestMethod::Get, "huge", {}, {},
+                                                        [](auto) {}));
+    EXPECT_EQ(huge.error, "Api connection error : huge : responseCode : 0 : ");
+    auto long500 = Await(client.Request<NoContentResponse>(RequestMethod::Get, "long", {}, {},
+                                                           [](auto) {}));
+    EXPECT_TRUE(long500.IsError());
+    EXPECT_LT(long500.error.size(), 4096u + 200u);
+    EXPECT_NE(long500.error.find("(102400 bytes in all)"), std::string::npos);
+    for (const auto& line : log.Lines()) {
+        EXPECT_LT(line.text.size(), 4096u + 200u);
+    }
+    EXPECT_TRUE(AnyLineContains(log, "(102400 bytes in all)"));
+    EXPECT_TRUE(AnyLineContains(log, "!! huge failed: reply too large"));
+}
+
+TEST_F(ApiClientTest, AMalformedSerialIdRefusalForgetsTheStoredOne) {
+    const auto folder = TestFolder("serial-id");
+    engine::Prefs::SetPath(folder / "prefs.json");
+    engine::Prefs::SetString("serialId", "kept-for-ever");
+    ScriptedServer server([](const httplib::Request&, httplib::Response& response) {
+        response.status = 400;
+        response.set_content(R"({"error":"serialId is not well formed"})", "application/json");
+    });
+    ApiClient& client = Client(server.BaseUrl());
+    // Only the sign-in's refusal speaks of the stored id.
+    Await(client.Request<NoContentResponse>(RequestMethod::Get, "ranking/myscore", {}, {},
+                                            [](auto) {}));
+    EXPECT_EQ(engine::Prefs::GetString("serialId"), "kept-for-ever");
+    engine::LogCapture log;
+    auto auth = Await(client.Request<PlayersAuthResponse>(
+        RequestMethod::Post, ApiPaths::PlayersAuth, {{"serialId", "kept-for-ever"}, {"magic", kMagic}},
+        {}, [](auto) {}));
+    EXPECT_TRUE(auth.IsError());
+    EXPECT_FALSE(engine::Prefs::HasKey("serialId"));
+    EXPECT_TRUE(AnyLineContains(log, "the next start registers afresh"));
+    engine::Prefs::SetPath({});
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ApiClientTest, AStartSendsTheNicknameCutToTheServiceLimit) {
+    ScriptedServer server([](const httplib::Request&, httplib::Response& response) {
+        response.status = 204;
+    });
+    ApiClient& client = Client(server.BaseUrl());
+    const std::string name = "うさぎうさぎうさぎうさぎうさぎうさぎうさぎ";  // 21 characters
+    Await(client.Request<NoContentResponse>(RequestMethod::Post, ApiPaths::PlayersStart,
+                                            {{"nickname", name}, {"flagId", "1"}}));
+    Await(client.Request<NoContentResponse>(RequestMethod::Post, ApiPaths::PlayersStart,
+                                            {{"nickname", "Taro"}, {"flagId", "1"}}));
+    auto seen = server.SeenRequests();
+    ASSERT_EQ(seen.size(), 2u);
+    // Twenty characters of three bytes each.
+    EXPECT_EQ(seen[0].body, engine::EncodeForm({{"nickname", name.substr(0, 60)}, {"flagId", "1"}}));
+    EXPECT_EQ(seen[1].body, "nickname=Taro&flagId=1");
+    EXPECT_EQ(FitNickname("ab\xe3\x81", 2), "ab");
+    EXPECT_EQ(FitNickname("\xe3\x81", 1), "\xe3\x81");
+}
+
+TEST_F(ApiClientTest, CancellingEndsTheRunningAndTheWaitingRequestsAtOnce) {
+    ScriptedServer server([](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        response.status = 204;
+    });
+    ApiClient& client = Client(server.BaseUrl());
+    auto running = client.Request<NoContentResponse>(RequestMethod::Get, "slow", {}, {}, [](auto) {});
+    auto waiting = client.Request<NoContentResponse>(RequestMethod::Get, "next", {}, {}, [](auto) {});
+    ASSERT_TRUE(PumpUntil([&] { return !server.SeenRequests().empty(); }));
+    const auto cancelled = std::chrono::steady_clock::now();
+    client.CancelAll();
+    EXPECT_EQ(Await(running).error, "Api connection error : slow : responseCode : 0 : ");
+    EXPECT_EQ(Await(waiting).error, "Api connection error : next : responseCode : 0 : ");
+    EXPECT_TRUE(client.TicketQueue().empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::milliseconds(1200));
+    EXPECT_EQ(server.SeenRequests().size(), 1u);
 }
 
 }  // namespace

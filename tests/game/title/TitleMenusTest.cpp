@@ -131,14 +131,19 @@ TEST_F(TitleMenusTest, TheLanguageButtonsSwitchEveryLabelAndEveryOwnedFlagNameAt
         }
         return names;
     };
-    EXPECT_EQ(ownedNames(), (std::vector<std::string>{"日の丸", "白旗", "若葉"}));
+    EXPECT_EQ(ownedNames(),
+              (std::vector<std::string>{"日の丸", "白旗", "若葉", "練習の旗 1", "練習の旗 2",
+                                        "練習の旗 3", "練習の旗 4", "練習の旗 5"}));
 
     Press(SettingsButton("Button english"));
     EXPECT_EQ(LocalizationManager::CurrentLang(), LangType::English);
     EXPECT_EQ(engine::Prefs::GetInt("langtype"), 2);
     EXPECT_EQ(Mismatched(LangType::English), std::vector<std::string>{})
         << "hidden panels included";
-    EXPECT_EQ(ownedNames(), (std::vector<std::string>{"Rising Sun", "White Flag", "Young Leaf"}));
+    EXPECT_EQ(ownedNames(), (std::vector<std::string>{"Rising Sun", "White Flag", "Young Leaf",
+                                                      "Practice Flag 1", "Practice Flag 2",
+                                                      "Practice Flag 3", "Practice Flag 4",
+                                                      "Practice Flag 5"}));
     EXPECT_TRUE(Settings().GetGameObject().ActiveSelf()) << "the panel stays open";
 
     Press(SettingsButton("Button nihongo"));

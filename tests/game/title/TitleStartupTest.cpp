@@ -69,6 +69,22 @@ TEST_F(TitleStartupTest, TheNicknameFieldShowsAndStoresTheNickname) {
     EXPECT_EQ(engine::Prefs::GetString(GameConstants::nicknameKey, "none"), "");
 }
 
+// A name longer than the service takes is cut to its limit before it is kept, so the next
+// "players/start" is not refused for its length.
+TEST_F(TitleStartupTest, ANicknameOverTheServicesLimitIsKeptCutToIt) {
+    StartWeb();
+    WebSettings settings{web_->BaseUrl(), kMagic};
+    settings.maxNicknameLength = 4;
+    ApiClient::I().Configure(settings);
+    ASSERT_TRUE(OpenTitleAndWaitForStartup());
+    engine::InputField& field = *View()->inputField;
+    field.ActivateInputField();
+    field.SetText("はなこさん");
+    field.DeactivateInputField();
+    EXPECT_EQ(engine::Prefs::GetString(GameConstants::nicknameKey, "none"), "はなこさ");
+    EXPECT_EQ(field.GetText(), "はなこさ");
+}
+
 // Each way the service can stop the start-up, with the dialog it ends in and what its OK
 // does. The first condition that applies wins: error, maintenance, new version.
 TEST_F(TitleStartupTest, TheServiceStopsTheStartupWithOneDialogInPriorityOrder) {

@@ -48,5 +48,25 @@ TEST(FormFieldsTest, NicknamesAreShortPrintableUtf8) {
     }
 }
 
+TEST(FormFieldsTest, FormsDecodeInOrderAndKeepRepeats) {
+    struct Case {
+        const char* text;
+        FormValues values;
+    };
+    const Case cases[] = {
+        {"a=1&b=2", {{"a", "1"}, {"b", "2"}}},
+        {"serialId=&magic", {{"serialId", ""}, {"magic", ""}}},
+        {"a=b=c", {{"a", "b=c"}}},
+        {"n+1=%E3%81%86+%26", {{"n 1", "う &"}}},
+        {"a=1&a=1", {{"a", "1"}, {"a", "1"}}},
+        {"&&=x&%zz=%4", {{"%zz", "%4"}}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseForm(c.text), c.values) << c.text;
+    }
+    EXPECT_EQ(PercentDecode("/players/%6De+x", false), "/players/me+x");
+}
+
 }  // namespace
 }  // namespace services::web

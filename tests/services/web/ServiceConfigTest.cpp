@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 
@@ -53,6 +55,41 @@ TEST(ServiceConfigTest, RefusesWhatCannotWork) {
     EXPECT_THROW(config.Validate(), std::invalid_argument);
     ServiceConfig help;
     EXPECT_FALSE(ParseCommandLine({"--help"}, help));
+}
+
+TEST(ServiceConfigTest, MistakesAreNamedForWhatTheyAre) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--bogus", "1"}, "unknown option --bogus"},
+        {{"--magic", "x", "--port"}, "option --port needs a value"},
+        {{"--threads", "0"}, "threads must be at least 1, not 0"},
+        {{"--max-score", "-1"}, "maxScore must be at least 0, not -1"},
+    };
+    for (const auto& c : cases) {
+        ServiceConfig config;
+        config.magic = kMagic;
+        try {
+            ParseCommandLine(c.args, config);
+            config.Validate();
+            ADD_FAILURE() << "accepted " << c.args[0];
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(ServiceConfigTest, DefaultFilesComeFromTheResourceFolder) {
+    ::setenv("RINGOUT_RESOURCES_DIR", "/opt/ringout/resources", 1);
+    ServiceConfig config;
+    ::unsetenv("RINGOUT_RESOURCES_DIR");
+    EXPECT_EQ(config.flagCataloguePath, "/opt/ringout/resources/web/flags.json");
+    EXPECT_EQ(config.pagesFolder, "/opt/ringout/resources/web/pages");
+    // Without the variable, the folder the build was made from, whatever the working folder.
+    EXPECT_TRUE(std::filesystem::exists(ServiceConfig{}.flagCataloguePath));
 }
 
 }  // namespace

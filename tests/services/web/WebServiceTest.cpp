@@ -280,6 +280,64 @@ TEST_F(WebServiceTest, MalformedStartsChangeNothing) {
     EXPECT_EQ(me["player"]["attachingFlagId"], 3);
 }
 
+TEST_F(WebServiceTest, InputRulesRefuseWithoutChangingAnything) {
+    StartService();
+    auto [serialId, token] = SignIn();
+    ASSERT_EQ(Post("/players/start", token, "nickname=Kept&flagId=3").status, 204);
+    struct Case {
+        std::string path;
+        std::string form;  // the body of a POST
+        int status;
+    };
+    const std::string auth = std::string("/players/auth?serialId=&magic=") + kMagic;
+    const Case cases[] = {
+        // Free flags the client attaches are listed; ones the catalogue lacks are not.
+        {"/players/start", "nickname=Bot&flagId=101", 204},
+        {"/players/start", "nickname=Kept&flagId=3", 204},
+        {"/players/start", "nickname=A&flagId=150", 400},
+        {"/players/start", "nickname=A&flagId=4", 400},
+        {"/players/start", "nickname=A&flagId=99999", 400},
+        // A nickname must show something.
+        {"/players/start", "nickname=%E2%80%8B&flagId=2", 400},               // U+200B
+        {"/players/start", "nickname=%EF%BB%BF%E2%80%AE&flagId=2", 400},      // U+FEFF U+202E
+        {"/players/start", "nickname=%F3%A0%80%81%F3%A0%81%81&flagId=2", 400},  // tags
+        {"/players/start", "nickname=+%E3%80%80+&flagId=2", 400},             // spaces only
+        {"/players/start", "nickname=%E2%80%8BKept&flagId=3", 204},
+        // POST fields come from the body, never the address.
+        {auth, "", 400},
+        {"/players/start?nickname=A&flagId=2", "", 400},
+        {"/players/end?score=100", "", 400},
+    };
+    for (const auto& c : cases) {
+        Reply reply = Post(c.path, c.path == auth ? "" : token, c.form);
+        EXPECT_EQ(reply.status, c.status) << c.path << " " << c.form;
+        if (c.status != 204) {
+            EXPECT_FALSE(reply.Json().value("error", "").empty()) << c.form;
+        }
+    }
+    json me = Me(token);
+    EXPECT_EQ(me["player"]["nickname"], "\u200bKept");
+    EXPECT_EQ(me["player"]["attachingFlagId"], 3);
+    // Only the one battle the successful starts opened can end.
+    EXPECT_EQ(Post("/players/end", token, "score=10").status, 204);
+}
+
+TEST_F(WebServiceTest, ControlBytesOfARequestAreEscapedInTheLog) {
+    config_.logRequests = true;
+    engine::Debug::SetConsoleEnabled(false);
+    engine::LogCapture capture;
+    StartService();
+    Send("GET", "/players/%00me%1b[2J%0Aforged");
+    service_.reset();
+    engine::Debug::SetConsoleEnabled(true);
+    EXPECT_TRUE(capture.Contains("/players/\\x00me\\x1b[2J\\x0aforged -> 404"));
+    for (const auto& line : capture.Lines()) {
+        for (char c : line.text) {
+            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << line.text;
+        }
+    }
+}
+
 TEST_F(WebServiceTest, EndAcceptsABoundedScoreOncePerStartAndPaysForIt) {
     StartService();
     auto [serialId, token] = SignIn();

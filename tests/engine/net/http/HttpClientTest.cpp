@@ -7,9 +7,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -240,6 +244,154 @@ TEST_F(HttpClientTest, ABadUrlCompletesWithAnErrorInsteadOfSending) {
         EXPECT_EQ(reply.status, 0) << url;
         EXPECT_FALSE(reply.errorText.empty()) << url;
     }
+}
+
+// A loopback server that answers badly on purpose, one behaviour a path, written byte by
+// byte over a raw socket: too large with and without a declared length, dripping, not HTTP,
+// or never.
+class HostileServer {
+public:
+    HostileServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { AcceptLoop(); });
+    }
+    ~HostileServer() {
+        stopping_ = true;
+        thread_.join();
+        for (auto& answer : answers_) {
+            answer.join();
+        }
+        ::close(listener_);
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    void AcceptLoop() {
+        while (!stopping_) {
+            pollfd p{listener_, POLLIN, 0};
+            if (::poll(&p, 1, 20) > 0) {
+                int fd = ::accept(listener_, nullptr, nullptr);
+                answers_.emplace_back([this, fd] { Answer(fd); });
+            }
+        }
+    }
+    bool Alive(int fd) {
+        pollfd p{fd, POLLIN, 0};
+        char byte;
+        return !stopping_ && !(::poll(&p, 1, 0) > 0 && ::recv(fd, &byte, 1, MSG_PEEK) <= 0);
+    }
+    bool Write(int fd, const std::string& bytes) {
+        return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) > 0;
+    }
+    void Answer(int fd) {
+        timeval wait{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos && !stopping_) {
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                break;
+            }
+            request.append(buffer, static_cast<std::size_t>(n));
+        }
+        const std::string path = request.substr(4, request.find(' ', 4) - 4);
+        const std::string chunk(64 * 1024, 'x');
+        if (path == "/big-declared") {
+            Write(fd, "HTTP/1.1 200 OK\r\nContent-Length: 3000000\r\n\r\n");
+            for (int i = 0; i < 46 && Write(fd, chunk); ++i) {
+            }
+        } else if (path == "/big-chunked") {
+            Write(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+            for (int i = 0; i < 46 && Write(fd, "10000\r\n" + chunk + "\r\n"); ++i) {
+            }
+        } else if (path == "/drip") {
+            Write(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+            while (Alive(fd) && Write(fd, "x")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        } else if (path == "/garbage") {
+            Write(fd, "NOT HTTP AT ALL\r\n\r\n");
+        } else {
+            while (Alive(fd)) {  // "/hang": the request is read and never answered
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        ::close(fd);
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_ = false;
+    std::thread thread_;
+    std::vector<std::thread> answers_;
+};
+
+TEST_F(HttpClientTest, HostileRepliesEndAsFailedRepliesWithBoundedBodies) {
+    HostileServer hostile;
+    struct Case {
+        const char* path;
+        HttpError error;
+    };
+    const Case cases[] = {
+        {"/big-declared", HttpError::TooLarge},
+        {"/big-chunked", HttpError::TooLarge},
+        {"/drip", HttpError::TimedOut},
+        {"/garbage", HttpError::Transfer},
+        {"/hang", HttpError::TimedOut},
+    };
+    for (const auto& c : cases) {
+        HttpRequest request;
+        request.url = hostile.Url(c.path);
+        request.timeoutSeconds = 1;
+        request.maxReplyBytes = 1024 * 1024;
+        HttpResponse reply = Run(request);
+        EXPECT_EQ(reply.error, c.error) << c.path << ": " << reply.errorText;
+        EXPECT_TRUE(reply.networkError) << c.path;
+        EXPECT_EQ(reply.status, 0) << c.path;
+        EXPECT_TRUE(reply.body.empty()) << c.path;
+    }
+    // Within the cap the same server's reply is read whole.
+    HttpRequest small;
+    small.url = server_.Url("/echo");
+    small.maxReplyBytes = 64;
+    EXPECT_EQ(Run(small).error, HttpError::None);
+}
+
+TEST_F(HttpClientTest, CancellingEndsQueuedAndRunningRequestsAtOnce) {
+    HostileServer hostile;
+    HttpClient one(1);
+    std::vector<HttpResponse> replies;
+    for (int i = 0; i < 2; ++i) {
+        HttpRequest request;
+        request.url = hostile.Url("/hang");
+        request.timeoutSeconds = 30;
+        one.Send(request, [&](HttpResponse reply) { replies.push_back(std::move(reply)); });
+    }
+    ASSERT_TRUE(DrainUntil([&] { return one.Outstanding() == 2; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the first one is waiting
+    one.CancelAll();
+    ASSERT_TRUE(DrainUntil([&] { return replies.size() == 2; }, std::chrono::seconds(3)));
+    for (const auto& reply : replies) {
+        EXPECT_EQ(reply.error, HttpError::Cancelled) << reply.errorText;
+    }
+    // The client still serves what comes after.
+    std::optional<HttpResponse> later;
+    HttpRequest request;
+    request.url = server_.Url("/echo");
+    one.Send(request, [&](HttpResponse reply) { later = std::move(reply); });
+    ASSERT_TRUE(DrainUntil([&] { return later.has_value(); }));
+    EXPECT_EQ(later->status, 200);
 }
 
 }  // namespace
