@@ -98,9 +98,10 @@ public:
     void AddWin() { ++winCount_; }
     float DefaultAcceleration() const { return defaultAcceleration_; }
     int DefaultAvoidancePriority() const { return defaultAvoidancePriority_; }
-    IThrowable* HoldingObject() const { return holdingObject_; }
+    // What the character holds; none once that is destroyed.
+    IThrowable* HoldingObject() const { return holdingObject_.Get(); }
     // Holds `held` without the contact that normally leads to it (a scrum's start does it).
-    void SetHoldingObject(IThrowable* held) { holdingObject_ = held; }
+    void SetHoldingObject(IThrowable* held) { holdingObject_ = ThrowableRef(held); }
     // Who threw this character, for the credit of its ring-out; none once it is down.
     void SetThrower(Character2* by) { thrower_ = by; }
 
@@ -122,7 +123,7 @@ public:
     bool IsLose() const { return State() == CharaState::Lose; }
     bool IsKick() const { return State() == CharaState::Kick; }
     bool IsBackAttacked() const { return State() == CharaState::BackAttacked; }
-    bool IsHolding() const { return holdingObject_ != nullptr; }
+    bool IsHolding() const { return static_cast<bool>(holdingObject_); }
     bool IsScrumming() const { return currentScrum.Value().Get() != nullptr; }
     bool IsTired() const { return movePointValue.Value() < tiredMovePointValue; }
     bool IsGrounded() const;
@@ -284,7 +285,8 @@ private:
     float mass_ = 1.0f;
     float gravity_ = 60.0f;
     glm::vec3 nextMovePos_{0.0f};
-    IThrowable* holdingObject_ = nullptr;
+    // Weak: the held partner may be destroyed (its player left) before the throw releases it.
+    ThrowableRef holdingObject_;
     // Weak: the thrower may leave the match while its throw is still in the air.
     engine::Ref<Character2> thrower_;
     std::string nickname_;
