@@ -275,6 +275,8 @@ private:
     engine::Task<> ThrowSequence(engine::CancellationToken token, glm::vec3 dir);
     engine::Task<> FlightSequence(engine::CancellationToken token, glm::vec3 velocity);
     engine::Task<> KnockBackSequence(engine::CancellationToken token, float power);
+    // Ends a slide of the own agent at `target` instead of letting it coast on past.
+    engine::Task<> EndSlideAt(engine::CancellationToken token, glm::vec3 target);
     engine::Task<> LoseSequence(engine::CancellationToken token);
     // Runs `action` after `seconds` as one of the action sequences.
     void DelayAction(float seconds, std::function<void()> action);
@@ -303,6 +305,8 @@ private:
     engine::Ref<engine::Component> unitManagerHandle_;
     bool inBattle_ = false;
     bool wasTired_ = false;
+    // Counts the moves given to the own agent, so a slide sees when a later move takes over.
+    std::uint32_t moveCount_ = 0;
 };
 
 }  // namespace game

@@ -85,6 +85,7 @@ void Character2::SetNextMovePosition(glm::vec3 position, float speed, bool lookA
         currentScrum.Value()->RotateALittle(position, GetTransform(), d);
     } else if (engine::NavMeshAgent* agent = navMeshAgent.Get()) {
         agent->SetDestination(position);
+        ++moveCount_;
         if (speed > 0.0f) {
             agent->SetVelocity(heading * speed);
         } else {
@@ -128,6 +129,7 @@ void Character2::Warp(glm::vec3 position, bool fromRpc) {
     }
     if (engine::NavMeshAgent* agent = MovingAgent()) {
         agent->Warp(*snapped);
+        ++moveCount_;
     }
 }
 
@@ -154,6 +156,7 @@ void Character2::SendOwnPositionToOthers(glm::vec3 position, bool fromRpc) {
     }
     if (engine::NavMeshAgent* agent = MovingAgent()) {
         agent->SetDestination(*snapped);
+        ++moveCount_;
     }
     if (IsMovable()) {
         SetWalkOrRun();

@@ -74,6 +74,7 @@ engine::Task<> Character2::LoseSequence(engine::CancellationToken) {
     co_await engine::Wait::Until([this] { return IsGrounded(); });
     if (navMeshAgent) {
         navMeshAgent->SetDestination(GetTransform().Position());
+        ++moveCount_;
     }
     ResetMoveTriggers();
     if (animator) {
