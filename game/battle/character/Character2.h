@@ -173,6 +173,10 @@ public:
     void UpdateLocomotionState();
     void ResetMoveTriggers();
     float SqrDistanceToNextMovePos() const;
+    // The speed of a thrown character's flight, the fastest move the character makes.
+    static constexpr float kFlightSpeed = 15.0f;
+    // The fastest a move may set the character going: its flight, or its own walk if faster.
+    float MaxMoveSpeed() const;
     // The nearest walkable point within `throwForce`; none when there is no such point.
     std::optional<glm::vec3> SnapToMesh(const glm::vec3& point) const;
 

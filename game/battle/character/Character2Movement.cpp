@@ -9,6 +9,7 @@
 #include "engine/nav/NavScene.h"
 #include "engine/tween/Tweens.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace game {
@@ -110,6 +111,11 @@ void Character2::SetNextMovePosition(glm::vec3 position, float speed, bool lookA
     if (IsTired()) {
         ShowSweatFx();
     }
+}
+
+float Character2::MaxMoveSpeed() const {
+    const float* walk = speedFactors.TryGet(SpeedFactor::Base);
+    return std::max(kFlightSpeed, walk ? *walk : 0.0f);
 }
 
 void Character2::Warp(glm::vec3 position, bool fromRpc) {
