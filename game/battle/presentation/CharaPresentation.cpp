@@ -54,8 +54,8 @@ void CharaPresentation::BlinkPositionMarker(Character2& chara) {
         chara.Look().markerDefaultScale = part->GetTransform().LocalScale();
     }
     const glm::vec3 base = chara.Look().markerDefaultScale;
-    part->GetTransform().SetLocalScale(base * kBlinkScale);
-    auto big = std::make_shared<bool>(true);
+    // The first tick, a period in, grows it; the ticks after alternate.
+    auto big = std::make_shared<bool>(false);
     auto ticks = std::make_shared<engine::SingleAssignmentDisposable>();
     Ref<Character2> self(&chara);
     ticks->Set(engine::Rx::Interval(kBlinkPeriod)

@@ -5,6 +5,7 @@
 
 #include "game/battle/presentation/CharaPresentation.h"
 #include "game/battle/presentation/Flag.h"
+#include "game/battle/presentation/PresentationParts.h"
 #include "game/core/ScreenShotUtility.h"
 #include "game/online/PlayerDataStore.h"
 
@@ -282,6 +283,48 @@ TEST_F(PresentationTest, TheBodyTakesTheModelsMaterialAtTheIndexAndNothingOutsid
         c->GetGameObject().Destroy();
         Step();
     }
+}
+
+// The own marker's blink while it grapples: the base scale until the first period, then 1.2x
+// and back every period, and the base scale again once the scrum ends.
+TEST_F(PresentationTest, TheOwnMarkerBlinksFromTheFirstPeriodAndEndsAtItsBase) {
+    pools->Fill(CharaPresentation::kMarkerPool, "Prefabs/Battle/MyPositionMarker", 1);
+    Character2* own = SpawnFighter({-0.6f, 0, 0}, true);
+    Character2* other = SpawnFighter({0.6f, 0, 0});
+    ASSERT_TRUE(own->Look().positionMarker);
+    engine::Transform& part =
+        TakePart(*own->Look().positionMarker, CharaPresentation::kMarkerPart).GetTransform();
+    const float base = part.LocalScale().x;
+    ASSERT_TRUE(Grapple(*own, *other));
+    // Each frame's scale, as multiples of the base, from the scrum's start.
+    std::vector<std::pair<float, float>> seen;  // (time, scale)
+    float t = kFrame;  // the grapple's own frame has run
+    seen.emplace_back(t, part.LocalScale().x / base);
+    while (t < 0.65f) {
+        Step();
+        t += kFrame;
+        seen.emplace_back(t, part.LocalScale().x / base);
+    }
+    std::vector<float> steps{seen.front().second};
+    float firstGrowth = -1.0f;
+    for (const auto& [time, scale] : seen) {
+        if (std::abs(scale - steps.back()) > 1e-4f) {
+            steps.push_back(scale);
+            if (firstGrowth < 0.0f) {
+                firstGrowth = time;
+            }
+        }
+    }
+    ASSERT_GE(steps.size(), 6u);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_NEAR(steps[i], i % 2 == 0 ? 1.0f : CharaPresentation::kBlinkScale, 1e-4f) << i;
+    }
+    EXPECT_NEAR(firstGrowth, CharaPresentation::kBlinkPeriod, kFrame + 1e-4f);
+
+    own->EndScrumAndRepelled(false, false);
+    Run(0.3f);
+    EXPECT_FALSE(own->IsScrumming());
+    EXPECT_FLOAT_EQ(part.LocalScale().x, base);
 }
 
 }  // namespace
