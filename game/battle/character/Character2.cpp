@@ -119,8 +119,9 @@ void Character2::OnNetworkStart() {
                     }
                     const int clamped = RankLadder::Clamp(value);
                     if (clamped != value) {
-                        engine::Debug::LogWarning("!! {0}: playerRank {1} is off the ladder, taken as {2}",
-                                          chara->GetGameObject().Name(), value, clamped);
+                        engine::Debug::LogWarning(
+                            "!! {0}: playerRank {1} is off the ladder, taken as {2}",
+                            chara->GetGameObject().Name(), value, clamped);
                     }
                     if (clamped != chara->playerRank.Value()) {
                         chara->playerRank.SetValue(clamped);

@@ -186,8 +186,7 @@ engine::Task<> Character2::FlightSequence(engine::CancellationToken, glm::vec3 v
     }
     speedFactors.Remove(SpeedFactor::Holding);
     const glm::vec3 here = GetTransform().Position();
-    SetNextMovePosition(here + glm::vec3(velocity.x, 0.0f, velocity.z), kFlightSpeed, true,
-                        false);
+    SetNextMovePosition(here + glm::vec3(velocity.x, 0.0f, velocity.z), kFlightSpeed, true, false);
     Hop(velocity.y);
     if (look_.carriedFlag) {
         if (Flag* flag = look_.carriedFlag->GetComponent<Flag>()) {

@@ -27,12 +27,12 @@ TEST_F(PushTest, RepelledSlidesBackByItsPowerInTheStatesThatAcceptIt) {
         CharaState state;
         float power;
         float distance;
-    } cases[] = {{CharaState::Idle, 0.6f, 0.6f},   {CharaState::Idle, 1.0f, 1.0f},
-                 {CharaState::Idle, 1.2f, 1.2f},   {CharaState::Move, 1.0f, 1.0f},
+    } cases[] = {{CharaState::Idle, 0.6f, 0.6f},         {CharaState::Idle, 1.0f, 1.0f},
+                 {CharaState::Idle, 1.2f, 1.2f},         {CharaState::Move, 1.0f, 1.0f},
                  {CharaState::BackAttacked, 1.2f, 1.2f}, {CharaState::Kick, 1.2f, 1.2f},
-                 {CharaState::Idle, 0.0f, 0.0f},   {CharaState::Down, 1.0f, 0.0f},
-                 {CharaState::Nage, 1.0f, 0.0f},   {CharaState::Kuzure, 1.0f, 0.0f},
-                 {CharaState::Jump, 1.0f, 0.0f},   {CharaState::Damage, 1.0f, 0.0f},
+                 {CharaState::Idle, 0.0f, 0.0f},         {CharaState::Down, 1.0f, 0.0f},
+                 {CharaState::Nage, 1.0f, 0.0f},         {CharaState::Kuzure, 1.0f, 0.0f},
+                 {CharaState::Jump, 1.0f, 0.0f},         {CharaState::Damage, 1.0f, 0.0f},
                  {CharaState::Lose, 1.0f, 0.0f}};
     for (const auto& k : cases) {
         Character2* c = SpawnFighter({0, 0, 0});
@@ -99,7 +99,7 @@ TEST_F(PushTest, LeavingAScrumByAPushKeepsTheContactRestore) {
     Character2* a = SpawnFighter({-0.6f, 0, 0});
     Character2* b = SpawnFighter({0.6f, 0, 0});
     ASSERT_TRUE(Grapple(*a, *b));
-    a->SetHoldingObject(nullptr); // a pushes out instead of throwing
+    a->SetHoldingObject(nullptr);  // a pushes out instead of throwing
     EXPECT_FALSE(a->collider->Enabled());
     a->ThrowOrThrown();
     EXPECT_FALSE(a->IsScrumming());

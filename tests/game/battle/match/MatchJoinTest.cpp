@@ -92,7 +92,8 @@ TEST_F(MatchJoinTest, AJoinWhoseCharacterCannotBeMadeSendsNothingAndLeaves) {
     EXPECT_TRUE(log.Contains("no character template 'Prefabs/Chara/Tanuki'"));
     EXPECT_TRUE(log.Contains("!! no own character could be built: leaving channel #"));
     EXPECT_FALSE(Client().IsInChannel(peer.channel));
-    EXPECT_TRUE(StepUntil([&] { return peer.client.GetChannel(peer.channel)->members.size() == 1; }));
+    EXPECT_TRUE(
+        StepUntil([&] { return peer.client.GetChannel(peer.channel)->members.size() == 1; }));
     EXPECT_TRUE(SceneManager::GetSceneArgs<bool>("retry"));
     EXPECT_EQ(status.gameStartCount, 0);
     EXPECT_EQ(status.GetCurrentStamina(), stamina);

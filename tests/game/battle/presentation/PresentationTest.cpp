@@ -298,7 +298,7 @@ TEST_F(PresentationTest, TheOwnMarkerBlinksFromTheFirstPeriodAndEndsAtItsBase) {
     ASSERT_TRUE(Grapple(*own, *other));
     // Each frame's scale, as multiples of the base, from the scrum's start.
     std::vector<std::pair<float, float>> seen;  // (time, scale)
-    float t = kFrame;  // the grapple's own frame has run
+    float t = kFrame;                           // the grapple's own frame has run
     seen.emplace_back(t, part.LocalScale().x / base);
     while (t < 0.65f) {
         Step();
