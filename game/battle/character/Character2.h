@@ -29,6 +29,7 @@ namespace game {
 
 class CharaBehaviourTree;
 class Emotion;
+class Kibidango;
 class IUnitRegistry;
 
 // The battle character: the player's own, a CPU opponent driven by its behaviour tree, or a
@@ -214,6 +215,8 @@ public:
     void Lose(bool fromRpc);
     Character2* GetDefeater() const;
     void GetKibidango(std::int32_t itemId, bool fromRpc);
+    // A sparkle trail from `item` toward the stamina gauge.
+    void ShowGaugeTrailFx(const Kibidango& item);
     static constexpr float kKibidangoStamina = 0.1f;
     static constexpr float kDokudangoStamina = -0.06f;
 

@@ -175,4 +175,8 @@ void Character2::ShowMunchFx() {
     });
 }
 
+void Character2::ShowGaugeTrailFx(const Kibidango& item) {
+    CharaPresentation::ShowGaugeTrailFx(*this, item.GetTransform().Position());
+}
+
 }  // namespace game

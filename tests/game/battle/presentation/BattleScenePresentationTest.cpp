@@ -26,6 +26,7 @@ TEST_F(BattleScenePresentationTest, EveryEffectTheBattleTakesHasAFilledPool) {
                              "Ase",
                              "Giongo_gununu",
                              "RecoverHP CFX3_Hit_Light_B_Air",
+                             "RecoverHP TrailToGauge CFX3 Stars",
                              "Giongo_musyamusya",
                              "Giongo_supa-n",
                              "PiyoPIyo2",

@@ -3,6 +3,7 @@
 // body colour by index.
 #include "tests/game/battle/FightFixture.h"
 
+#include "game/battle/presentation/CameraController.h"
 #include "game/battle/presentation/CharaPresentation.h"
 #include "game/battle/presentation/Flag.h"
 #include "game/battle/presentation/PresentationParts.h"
@@ -325,6 +326,41 @@ TEST_F(PresentationTest, TheOwnMarkerBlinksFromTheFirstPeriodAndEndsAtItsBase) {
     Run(0.3f);
     EXPECT_FALSE(own->IsScrumming());
     EXPECT_FLOAT_EQ(part.LocalScale().x, base);
+}
+
+// The trail from a picked dumpling flies to the stamina gauge's spot: across by the camera
+// rig's x and the stamina, up to the gauge's height and to z 0, then goes.
+TEST_F(PresentationTest, TheGaugeTrailFliesFromTheItemToTheGaugeAndGoes) {
+    pools->Fill(CharaPresentation::kGaugeTrailPool, "Prefabs/Effects/RecoverHpTrailToGauge", 1);
+    auto* camera = engine::GameObject::Create("CameraRig")->AddComponent<CameraController>();
+    camera->cameraMoveOffset = engine::GameObject::Create("Rig");
+    camera->cameraMoveOffset->GetTransform().SetPosition({2, 0, 0});
+    Character2* c = SpawnFighter({0, 0, 0});
+    c->movePointValue.SetValue(1.0f);
+    const glm::vec3 from{-3, 0.5f, 4};
+    engine::GameObject* item = pools->GetPooled("Kibidango", from);
+    ASSERT_NE(item, nullptr);
+    c->ShowGaugeTrailFx(*item->GetComponent<Kibidango>());
+    ASSERT_EQ(ActiveIn(CharaPresentation::kGaugeTrailPool), 1);
+    engine::GameObject& fx = *pools->pools[CharaPresentation::kGaugeTrailPool].front();
+    const glm::vec3 to{2.0f + 5.5f, 21.0f, 0.0f};
+    EXPECT_NEAR(fx.GetTransform().Position().x, from.x, 1e-4f);
+    // A second trail while the only one flies: none to take, nothing shown.
+    c->ShowGaugeTrailFx(*item->GetComponent<Kibidango>());
+
+    Run(0.3f);  // half way: out-cubic across, in-quad up, linear to z 0
+    const glm::vec3 mid = fx.GetTransform().Position();
+    EXPECT_NEAR((mid.x - from.x) / (to.x - from.x), 0.875f, 0.06f);
+    EXPECT_NEAR((mid.y - from.y) / (to.y - from.y), 0.25f, 0.06f);
+    EXPECT_NEAR((mid.z - from.z) / (to.z - from.z), 0.5f, 0.06f);
+    Run(0.35f);
+    const glm::vec3 end = fx.GetTransform().Position();
+    EXPECT_NEAR(end.x, to.x, 1e-3f);
+    EXPECT_NEAR(end.y, to.y, 1e-3f);
+    EXPECT_NEAR(end.z, to.z, 1e-3f);
+    EXPECT_TRUE(fx.ActiveSelf()) << "it lingers at the gauge";
+    Run(0.4f);
+    EXPECT_FALSE(fx.ActiveSelf());
 }
 
 }  // namespace
