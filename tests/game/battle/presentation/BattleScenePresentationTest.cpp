@@ -50,6 +50,14 @@ TEST_F(BattleScenePresentationTest, EveryEffectTheBattleTakesHasAFilledPool) {
     ASSERT_NE(registry, nullptr);
     EXPECT_GE(pools->Find("Smoke Running CFXM4 SmokePuff Ground")->cloneNum,
               static_cast<int>(registry->Units().size()));
+    // A full channel of 16: every room player keeps a dumpling out on every client, and each
+    // of up to 8 pairs may throw, and land its thrown, at once.
+    constexpr int kFullChannel = 16;
+    EXPECT_GE(pools->Find("Kibidango")->cloneNum, kFullChannel);
+    for (const char* perThrow :
+         {"Giongo_supa-n", "Giongo_zuko-", "Hit Ground CFX3_Hit_Leaves_A_Ground", "PiyoPIyo2"}) {
+        EXPECT_GE(pools->Find(perThrow)->cloneNum, kFullChannel / 2) << perThrow;
+    }
 }
 
 // The nameplates' look is the scene's own: its development settings give the gauge colours

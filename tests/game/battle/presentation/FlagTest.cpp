@@ -87,7 +87,7 @@ TEST_F(FlagTest, TheBannerIsMirroredWhileItsCarrierFacesBetweenZeroAndHalfARound
     const struct {
         float yaw;
         bool mirrored;
-    } cases[] = {{0.0f, false},  {0.1f, true},    {90.0f, true},  {179.9f, true},
+    } cases[] = {{0.0f, false},   {0.1f, true},    {90.0f, true},  {179.9f, true},
                  {180.0f, false}, {270.0f, false}, {359.9f, false}};
     for (const auto& k : cases) {
         EXPECT_EQ(Flag::NeedsMirror(k.yaw), k.mirrored) << k.yaw;
