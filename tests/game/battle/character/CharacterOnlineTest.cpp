@@ -3,6 +3,7 @@
 #include "tests/game/battle/BattleFixture.h"
 
 #include "game/battle/match/RoomProtocol.h"
+#include "game/core/SceneManager.h"
 
 #include "engine/net/session/NetworkService.h"
 #include "engine/net/session/NetworkView.h"
@@ -21,6 +22,9 @@ protected:
     void SetUp() override {
         BattleFixture::SetUp();
         Game::isOnline = true;
+        // The battle scene that joining loads builds this client's character from the choice.
+        SceneManager::SetSceneArgs(std::make_shared<SceneArgsMap>(
+            SceneArgsMap{{"prefabName", std::string("Kaeru")}, {"materialIndex", 0}}));
     }
     void TearDown() override {
         peer_.Disconnect();
@@ -69,15 +73,19 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return peer_.ChannelCount() == 1; }));
         ASSERT_NE(joined, 0u);
     }
-    // Builds this client's copy of every character made by call 101.
-    void BuildCharactersHere(Character2*& chara) {
+    // Builds this client's copy of every character made by call 101 and keeps the one that
+    // is (or is not) this client's own in `chara`.
+    void BuildCharactersHere(Character2*& chara, bool mine) {
         engine::NetworkService::Current().Client().RegisterCreation(
-            101, [&chara](engine::NetworkObject network, const std::string& resource,
-                          const engine::RealtimeValues&) {
+            101, [&chara, mine](engine::NetworkObject network, const std::string& resource,
+                                const engine::RealtimeValues&) {
                 auto prefab = engine::Resources::Load<engine::Prefab>(resource);
                 engine::GameObject* made = engine::Instantiate(*prefab);
+                const bool own = network.IsMine();
                 engine::NetworkService::Current().Attach(*made, network);
-                chara = made->GetComponent<Character2>();
+                if (own == mine) {
+                    chara = made->GetComponent<Character2>();
+                }
             });
     }
 
@@ -86,9 +94,8 @@ protected:
 };
 
 TEST_F(CharacterOnlineTest, OwnerSendsSnappedMovesAndNothingForPointsOffTheMesh) {
-    engine::RealtimeClient& client = engine::NetworkService::Current().Client();
     Character2* chara = nullptr;
-    BuildCharactersHere(chara);
+    BuildCharactersHere(chara, true);
     std::vector<engine::RealtimeValues> heard;
     engine::NetworkObject remote;
     peer_.RegisterCreation(
@@ -104,7 +111,7 @@ TEST_F(CharacterOnlineTest, OwnerSendsSnappedMovesAndNothingForPointsOffTheMesh)
     if (HasFatalFailure()) {
         return;
     }
-    ASSERT_TRUE(client.CreateObject(joined, 101, "Prefabs/Chara/Kaeru", false));
+    // The join sends this client's character.
     ASSERT_TRUE(StepUntil([&] { return chara && remote.IsAlive(); }));
     ASSERT_TRUE(chara->IsMine());
     Step();
@@ -133,7 +140,7 @@ TEST_F(CharacterOnlineTest, OwnerSendsSnappedMovesAndNothingForPointsOffTheMesh)
 // ladder, and the speed of its moves to the character's own fastest.
 TEST_F(CharacterOnlineTest, PeerRankAndMoveSpeedAreBoundedOnReceipt) {
     Character2* chara = nullptr;
-    BuildCharactersHere(chara);
+    BuildCharactersHere(chara, false);
     engine::ChannelId joined = 0;
     JoinBoth(joined);
     if (HasFatalFailure()) {
