@@ -275,6 +275,8 @@ engine::GameObject* BattleEventReceiver::MakeCPlayer(engine::NetworkObject netwo
         return nullptr;
     }
     engine::NetworkService::Current().Attach(*made, std::move(network));
+    // Calls may follow the creation at once, before the room player's first frame.
+    player->RegisterCalls();
     if (makeCPlayer_) {
         makeCPlayer_->OnNext(player);
     }

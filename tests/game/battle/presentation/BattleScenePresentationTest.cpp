@@ -50,13 +50,17 @@ TEST_F(BattleScenePresentationTest, EveryEffectTheBattleTakesHasAFilledPool) {
     ASSERT_NE(registry, nullptr);
     EXPECT_GE(pools->Find("Smoke Running CFXM4 SmokePuff Ground")->cloneNum,
               static_cast<int>(registry->Units().size()));
-    // A full channel of 16: every room player keeps a dumpling out on every client, and each
-    // of up to 8 pairs may throw, and land its thrown, at once.
+    // A full channel of 16: every room player keeps a dumpling out on every client; every
+    // character may throw (both of a pair at once), take and munch a dumpling or lose at once;
+    // and each of up to 8 pairs may land its thrown at once.
     constexpr int kFullChannel = 16;
-    EXPECT_GE(pools->Find("Kibidango")->cloneNum, kFullChannel);
-    for (const char* perThrow :
-         {"Giongo_supa-n", "Giongo_zuko-", "Hit Ground CFX3_Hit_Leaves_A_Ground", "PiyoPIyo2"}) {
-        EXPECT_GE(pools->Find(perThrow)->cloneNum, kFullChannel / 2) << perThrow;
+    for (const char* perCharacter : {"Kibidango", "Giongo_supa-n", "RecoverHP CFX3_Hit_Light_B_Air",
+                                     "Giongo_musyamusya", "Giongo_gununu"}) {
+        EXPECT_GE(pools->Find(perCharacter)->cloneNum, kFullChannel) << perCharacter;
+    }
+    for (const char* perLanding :
+         {"Giongo_zuko-", "Hit Ground CFX3_Hit_Leaves_A_Ground", "PiyoPIyo2"}) {
+        EXPECT_GE(pools->Find(perLanding)->cloneNum, kFullChannel / 2) << perLanding;
     }
 }
 
