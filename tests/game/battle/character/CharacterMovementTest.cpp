@@ -232,8 +232,8 @@ TEST_F(CharacterMovementTest, HopOfZeroFollowsTheArcWithItsGrowingPullAndLandsAt
         c->playerRank.SetValue(rank);
         const float fixed = engine::Time::FixedDeltaTime();
         auto arc = [&](float t) {
-            return std::max(0.0f, fixed * c->jumpForce / (c->Mass() * 0.01f) * t -
-                                      0.5f * c->Gravity() * t * t);
+            return std::max(
+                0.0f, fixed * c->jumpForce / (c->Mass() * 0.01f) * t - 0.5f * c->Gravity() * t * t);
         };
         c->Hop(0.0f);
         float t = 3.0f * kFrame;
