@@ -10,6 +10,7 @@
 
 #include "engine/async/Async.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/Log.h"
 #include "engine/net/session/NetworkView.h"
 
 #include <algorithm>
@@ -110,10 +111,20 @@ void Character2::OnNetworkStart() {
                     const engine::NetworkView* v = chara->View();
                     const engine::RealtimeValue* rank =
                         v ? v->GetData(kPlayerRankDataKey) : nullptr;
-                    const int value = rank ? rank->AsInt() : 0;
                     // A rank of 0 means none has been set yet; it never overwrites a known one.
-                    if (value > 0 && value != chara->playerRank.Value()) {
-                        chara->playerRank.SetValue(value);
+                    // Any other value is the peer's word and is brought onto the ladder.
+                    const int value = rank ? rank->AsInt() : 0;
+                    if (value <= 0) {
+                        return;
+                    }
+                    const int clamped = RankLadder::Clamp(value);
+                    if (clamped != value) {
+                        engine::Debug::LogWarning(
+                            "!! {0}: playerRank {1} is off the ladder, taken as {2}",
+                            chara->GetGameObject().Name(), value, clamped);
+                    }
+                    if (clamped != chara->playerRank.Value()) {
+                        chara->playerRank.SetValue(clamped);
                     }
                 };
                 view->OnDataChanged(

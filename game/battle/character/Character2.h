@@ -29,6 +29,7 @@ namespace game {
 
 class CharaBehaviourTree;
 class Emotion;
+class Kibidango;
 class IUnitRegistry;
 
 // The battle character: the player's own, a CPU opponent driven by its behaviour tree, or a
@@ -98,9 +99,10 @@ public:
     void AddWin() { ++winCount_; }
     float DefaultAcceleration() const { return defaultAcceleration_; }
     int DefaultAvoidancePriority() const { return defaultAvoidancePriority_; }
-    IThrowable* HoldingObject() const { return holdingObject_; }
+    // What the character holds; none once that is destroyed.
+    IThrowable* HoldingObject() const { return holdingObject_.Get(); }
     // Holds `held` without the contact that normally leads to it (a scrum's start does it).
-    void SetHoldingObject(IThrowable* held) { holdingObject_ = held; }
+    void SetHoldingObject(IThrowable* held) { holdingObject_ = ThrowableRef(held); }
     // Who threw this character, for the credit of its ring-out; none once it is down.
     void SetThrower(Character2* by) { thrower_ = by; }
 
@@ -122,7 +124,7 @@ public:
     bool IsLose() const { return State() == CharaState::Lose; }
     bool IsKick() const { return State() == CharaState::Kick; }
     bool IsBackAttacked() const { return State() == CharaState::BackAttacked; }
-    bool IsHolding() const { return holdingObject_ != nullptr; }
+    bool IsHolding() const { return static_cast<bool>(holdingObject_); }
     bool IsScrumming() const { return currentScrum.Value().Get() != nullptr; }
     bool IsTired() const { return movePointValue.Value() < tiredMovePointValue; }
     bool IsGrounded() const;
@@ -172,6 +174,10 @@ public:
     void UpdateLocomotionState();
     void ResetMoveTriggers();
     float SqrDistanceToNextMovePos() const;
+    // The speed of a thrown character's flight, the fastest move the character makes.
+    static constexpr float kFlightSpeed = 15.0f;
+    // The fastest a move may set the character going: its flight, or its own walk if faster.
+    float MaxMoveSpeed() const;
     // The nearest walkable point within `throwForce`; none when there is no such point.
     std::optional<glm::vec3> SnapToMesh(const glm::vec3& point) const;
 
@@ -209,6 +215,8 @@ public:
     void Lose(bool fromRpc);
     Character2* GetDefeater() const;
     void GetKibidango(std::int32_t itemId, bool fromRpc);
+    // A sparkle trail from `item` toward the stamina gauge.
+    void ShowGaugeTrailFx(const Kibidango& item);
     static constexpr float kKibidangoStamina = 0.1f;
     static constexpr float kDokudangoStamina = -0.06f;
 
@@ -274,6 +282,8 @@ private:
     engine::Task<> ThrowSequence(engine::CancellationToken token, glm::vec3 dir);
     engine::Task<> FlightSequence(engine::CancellationToken token, glm::vec3 velocity);
     engine::Task<> KnockBackSequence(engine::CancellationToken token, float power);
+    // Ends a slide of the own agent at `target` instead of letting it coast on past.
+    engine::Task<> EndSlideAt(engine::CancellationToken token, glm::vec3 target);
     engine::Task<> LoseSequence(engine::CancellationToken token);
     // Runs `action` after `seconds` as one of the action sequences.
     void DelayAction(float seconds, std::function<void()> action);
@@ -284,7 +294,8 @@ private:
     float mass_ = 1.0f;
     float gravity_ = 60.0f;
     glm::vec3 nextMovePos_{0.0f};
-    IThrowable* holdingObject_ = nullptr;
+    // Weak: the held partner may be destroyed (its player left) before the throw releases it.
+    ThrowableRef holdingObject_;
     // Weak: the thrower may leave the match while its throw is still in the air.
     engine::Ref<Character2> thrower_;
     std::string nickname_;
@@ -301,6 +312,8 @@ private:
     engine::Ref<engine::Component> unitManagerHandle_;
     bool inBattle_ = false;
     bool wasTired_ = false;
+    // Counts the moves given to the own agent, so a slide sees when a later move takes over.
+    std::uint32_t moveCount_ = 0;
 };
 
 }  // namespace game

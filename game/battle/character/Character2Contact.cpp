@@ -156,9 +156,9 @@ void Character2::HoldObject(engine::Transform& target, bool fromRpc) {
         }
         return;
     }
-    holdingObject_ = target.GetGameObject().GetComponent<IThrowable>();
-    if (holdingObject_) {
-        holdingObject_->Grabbed(GetTransform());
+    holdingObject_ = ThrowableRef(target.GetGameObject().GetComponent<IThrowable>());
+    if (IThrowable* held = holdingObject_.Get()) {
+        held->Grabbed(GetTransform());
     }
     if (IsBackAttacked()) {
         speedFactors.Set(SpeedFactor::Holding, 0.0f);

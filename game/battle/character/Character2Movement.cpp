@@ -9,6 +9,7 @@
 #include "engine/nav/NavScene.h"
 #include "engine/tween/Tweens.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace game {
@@ -85,6 +86,7 @@ void Character2::SetNextMovePosition(glm::vec3 position, float speed, bool lookA
         currentScrum.Value()->RotateALittle(position, GetTransform(), d);
     } else if (engine::NavMeshAgent* agent = navMeshAgent.Get()) {
         agent->SetDestination(position);
+        ++moveCount_;
         if (speed > 0.0f) {
             agent->SetVelocity(heading * speed);
         } else {
@@ -111,6 +113,11 @@ void Character2::SetNextMovePosition(glm::vec3 position, float speed, bool lookA
     }
 }
 
+float Character2::MaxMoveSpeed() const {
+    const float* walk = speedFactors.TryGet(SpeedFactor::Base);
+    return std::max(kFlightSpeed, walk ? *walk : 0.0f);
+}
+
 void Character2::Warp(glm::vec3 position, bool fromRpc) {
     if (!IsFinite(position)) {
         return;
@@ -128,6 +135,7 @@ void Character2::Warp(glm::vec3 position, bool fromRpc) {
     }
     if (engine::NavMeshAgent* agent = MovingAgent()) {
         agent->Warp(*snapped);
+        ++moveCount_;
     }
 }
 
@@ -154,6 +162,7 @@ void Character2::SendOwnPositionToOthers(glm::vec3 position, bool fromRpc) {
     }
     if (engine::NavMeshAgent* agent = MovingAgent()) {
         agent->SetDestination(*snapped);
+        ++moveCount_;
     }
     if (IsMovable()) {
         SetWalkOrRun();

@@ -5,6 +5,7 @@
 #include "game/battle/presentation/CharaPresentation.h"
 
 #include "engine/async/Async.h"
+#include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Log.h"
 #include "engine/net/session/NetworkView.h"
@@ -21,6 +22,9 @@ constexpr const char* kTukami = "tukami";
 constexpr float kPushReach = 8.0f;
 constexpr float kPushSpeed = 5.0f;
 constexpr float kKickHop = 8.0f;
+constexpr float kKnockBackSpeed = 10.0f;
+// Nearer the end of a slide than this, it has arrived.
+constexpr float kSlideArrival = 0.02f;
 
 std::int32_t OwnerOfMember(const Scrum& scrum, std::size_t index) {
     const Character2* c = index < scrum.members.size() ? scrum.members[index].Get() : nullptr;
@@ -153,7 +157,8 @@ engine::Task<> Character2::KnockBackSequence(engine::CancellationToken, float po
         PunchScale(0.15f, 0.2f, 10);
     }
     const glm::vec3 back = GetTransform().Position() - GetTransform().Forward() * power;
-    SetNextMovePosition(back, 10.0f, false, true);
+    SetNextMovePosition(back, kKnockBackSpeed, false, true);
+    EndSlideAt(ActionToken(), back).Forget();
     if (kicking) {
         co_await engine::Wait::Seconds(0.2);
         GetTransform().SetRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)) *
@@ -167,6 +172,44 @@ engine::Task<> Character2::KnockBackSequence(engine::CancellationToken, float po
     }
     if (!IsLose()) {
         SetIdleState();
+    }
+}
+
+engine::Task<> Character2::EndSlideAt(engine::CancellationToken, glm::vec3 target) {
+    engine::NavMeshAgent* agent = navMeshAgent.Get();
+    if (!agent || !agent->Enabled()) {
+        co_return;
+    }
+    const glm::vec3 start = GetTransform().Position();
+    const glm::vec3 way{target.x - start.x, 0.0f, target.z - start.z};
+    const float length = glm::length(way);
+    const std::uint32_t move = moveCount_;
+    if (length < kSlideArrival) {
+        co_return;
+    }
+    const glm::vec3 dir = way / length;
+    // The agent counts as arrived only once it is at the point and then brakes at its own
+    // acceleration, which from the slide's speed takes it about four units on: each frame
+    // its speed is held to what reaches the point within that frame, and it stops there.
+    for (;;) {
+        agent = navMeshAgent.Get();
+        // Steered elsewhere (or taken into a scrum) meanwhile: the slide is no longer ours.
+        if (!agent || !agent->Enabled() || moveCount_ != move) {
+            co_return;
+        }
+        const float left = length - glm::dot(GetTransform().Position() - start, dir);
+        const float dt = engine::Time::DeltaTime();
+        if (left <= kSlideArrival) {
+            agent->SetVelocity(glm::vec3(0.0f));
+            agent->ResetPath();
+            co_return;
+        }
+        const glm::vec3 v = agent->Velocity();
+        const float speed = glm::length(v);
+        if (dt > 0.0f && speed * dt > left) {
+            agent->SetVelocity(v * (left / (speed * dt)));
+        }
+        co_await engine::Wait::NextFrame();
     }
 }
 

@@ -74,6 +74,7 @@ engine::Task<> Character2::LoseSequence(engine::CancellationToken) {
     co_await engine::Wait::Until([this] { return IsGrounded(); });
     if (navMeshAgent) {
         navMeshAgent->SetDestination(GetTransform().Position());
+        ++moveCount_;
     }
     ResetMoveTriggers();
     if (animator) {
@@ -172,6 +173,10 @@ void Character2::ShowMunchFx() {
             c->Look().isMunchFxShown = false;
         }
     });
+}
+
+void Character2::ShowGaugeTrailFx(const Kibidango& item) {
+    CharaPresentation::ShowGaugeTrailFx(*this, item.GetTransform().Position());
 }
 
 }  // namespace game

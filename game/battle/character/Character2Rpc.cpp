@@ -8,6 +8,7 @@
 #include "engine/data/Log.h"
 #include "engine/net/session/NetworkView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -152,7 +153,9 @@ bool Character2::AcceptsCallFrom(CharaRpc id, const engine::RpcInfo& info) const
 void Character2::Receive(CharaRpc id, const engine::RealtimeValues& a) {
     switch (id) {
         case CharaRpc::SetNextMovePosition:
-            SetNextMovePosition(Vec(a[0]), a[1].AsFloat(), a[2].AsBool(), true);
+            // No faster than the character's own fastest move.
+            SetNextMovePosition(Vec(a[0]), std::clamp(a[1].AsFloat(), 0.0f, MaxMoveSpeed()),
+                                a[2].AsBool(), true);
             break;
         case CharaRpc::Warp:
             Warp(Vec(a[0]), true);

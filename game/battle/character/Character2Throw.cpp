@@ -62,13 +62,14 @@ void Character2::ThrowHoldingObject(glm::vec3 direction, bool fromRpc) {
         }
         return;
     }
-    if (!holdingObject_) {
+    IThrowable* held = holdingObject_.Get();
+    if (!held) {
         if (animator) {
             animator->SetBool(kTukami, false);
         }
         return;
     }
-    holdingObject_->ThrownStart(this, false);
+    held->ThrownStart(this, false);
     stateProperty.SetValue(CharaState::Nage);
     // Regeneration lifts a value below its floor back at the next physics step.
     movePointValue.SetValue(movePointValue.Value() - kThrowStaminaCost);
@@ -89,7 +90,10 @@ engine::Task<> Character2::ThrowSequence(engine::CancellationToken, glm::vec3 di
         animator->SetBool(kTukami, false);
     }
     co_await engine::Wait::Seconds(0.2);
-    if (!holdingObject_) {
+    // The partner may have gone meanwhile (its player left): then nothing is thrown.
+    IThrowable* thrown = holdingObject_.Get();
+    if (!thrown) {
+        holdingObject_ = nullptr;
         speedFactors.Remove(SpeedFactor::Holding);
         if (navMeshAgent) {
             navMeshAgent->ResetPath();
@@ -99,7 +103,6 @@ engine::Task<> Character2::ThrowSequence(engine::CancellationToken, glm::vec3 di
         }
         co_return;
     }
-    IThrowable* thrown = holdingObject_;
     thrown->Thrown(ThrowVelocity(dir), false);
     holdingObject_ = nullptr;
     if (Scrum* scrum = currentScrum.Value().Get()) {
@@ -183,7 +186,7 @@ engine::Task<> Character2::FlightSequence(engine::CancellationToken, glm::vec3 v
     }
     speedFactors.Remove(SpeedFactor::Holding);
     const glm::vec3 here = GetTransform().Position();
-    SetNextMovePosition(here + glm::vec3(velocity.x, 0.0f, velocity.z), 15.0f, true, false);
+    SetNextMovePosition(here + glm::vec3(velocity.x, 0.0f, velocity.z), kFlightSpeed, true, false);
     Hop(velocity.y);
     if (look_.carriedFlag) {
         if (Flag* flag = look_.carriedFlag->GetComponent<Flag>()) {

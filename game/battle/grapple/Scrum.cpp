@@ -229,7 +229,20 @@ void Scrum::OnMemberDestroyed(Character2* chara) {
     if (it != members.end()) {
         members.erase(it);
     }
-    ReleaseAll(nullptr, true);
+    // Unlike a throw's release, nobody stays: a thrower whose partner went has nothing left
+    // to throw, and a partner whose thrower went waits for a throw that never comes, so it
+    // is back on its feet and released like the others.
+    const std::vector<engine::Ref<Character2>> snapshot = members;
+    for (const auto& m : snapshot) {
+        Character2* c = m.Get();
+        if (!c) {
+            continue;
+        }
+        if (c->State() == CharaState::Kuzure && c->GetThrowerChara() == chara) {
+            c->SetIdleState();
+        }
+        c->EndScrumAndRepelled(true, false);
+    }
     FreeWhenNobodyIsLeft();
 }
 

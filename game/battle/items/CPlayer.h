@@ -9,8 +9,6 @@
 
 #include <cstdint>
 
-#include <glm/vec3.hpp>
-
 namespace game {
 
 class Kibidango;
@@ -43,6 +41,12 @@ public:
     engine::Ref<Kibidango> dokudango;
 
     void Start() override;
+    // A room player that goes (its client left) takes its dumplings off the stage with it.
+    void OnDestroy() override;
+    // Installs the receivers of the room player's calls on this copy. Run when the networked
+    // object is attached, since calls may follow its creation before its first frame, and
+    // again at the start; a second run replaces the first.
+    void RegisterCalls();
 
     // Whether this client owns the room player (always, without a networked object).
     bool IsMine() const;
@@ -58,7 +62,6 @@ public:
     static glm::vec3 RandomFreePosition();
 
 private:
-    void RegisterCalls();
     void StartItemTimers();
     Kibidango* PlaceDumpling(const char* pool, int id, const glm::vec3& position,
                              engine::Ref<Kibidango>& slot, engine::SerialDisposable& watch);

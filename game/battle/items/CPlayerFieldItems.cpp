@@ -69,6 +69,16 @@ void CPlayer::Start() {
     }
 }
 
+void CPlayer::OnDestroy() {
+    // Left on the stage, they would hold their clones for the rest of the battle while the
+    // players who come after place dumplings of their own.
+    for (engine::Ref<Kibidango>* slot : {&kibidango, &dokudango}) {
+        if (Kibidango* item = slot->Get(); item && item->GetGameObject().ActiveSelf()) {
+            item->GetGameObject().SetActive(false);
+        }
+    }
+}
+
 void CPlayer::RegisterCalls() {
     const engine::NetworkView* view = ViewOf(GetGameObject());
     if (!view) {
@@ -163,6 +173,12 @@ void CPlayer::ThrowZabuton(glm::vec3 start, glm::vec3 target, bool mirrored, boo
 
 Kibidango* CPlayer::PlaceDumpling(const char* pool, int id, const glm::vec3& position,
                                   engine::Ref<Kibidango>& slot, engine::SerialDisposable& watch) {
+    // One dumpling of a kind per room player: one still out when the next comes (its owner,
+    // short of a free clone, never saw it and placed again) goes back to its pool first, or
+    // every client would pile up the dumplings its peers could not show.
+    if (Kibidango* earlier = slot.Get(); earlier && earlier->GetGameObject().ActiveSelf()) {
+        earlier->GetGameObject().SetActive(false);
+    }
     engine::GameObject* made = IEffectPools::Take(pool, position);
     Kibidango* item = made ? made->GetComponent<Kibidango>() : nullptr;
     slot = item ? engine::Ref<Kibidango>(item) : engine::Ref<Kibidango>();

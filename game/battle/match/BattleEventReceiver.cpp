@@ -201,13 +201,21 @@ engine::GameObject* BattleEventReceiver::MakeCharacter(engine::NetworkObject net
                                                        const std::string& path,
                                                        const engine::RealtimeValues& args) {
     Debug::Log("== MakeCharacter.");
+    // This client's own character that cannot be built leaves it with nothing to play.
+    const bool own = network.IsMine();
     // The path comes from a peer: only a shipped character template is built.
     if (!RoomProtocol::IsCharacterTemplatePath(path)) {
         Debug::LogError("!! refused creation of '{0}': not a character template", path);
+        if (own) {
+            LeaveWithoutOwnCharacter();
+        }
         return nullptr;
     }
     auto prefab = LoadTemplate(path);
     if (!prefab) {
+        if (own) {
+            LeaveWithoutOwnCharacter();
+        }
         return nullptr;
     }
     std::optional<glm::vec3> position;
@@ -224,6 +232,9 @@ engine::GameObject* BattleEventReceiver::MakeCharacter(engine::NetworkObject net
         Debug::LogError("!! refused creation of '{0}': the template has no character", path);
         if (made) {
             engine::Engine::Current().DestroyImmediate(*made);
+        }
+        if (own) {
+            LeaveWithoutOwnCharacter();
         }
         return nullptr;
     }
@@ -264,6 +275,8 @@ engine::GameObject* BattleEventReceiver::MakeCPlayer(engine::NetworkObject netwo
         return nullptr;
     }
     engine::NetworkService::Current().Attach(*made, std::move(network));
+    // Calls may follow the creation at once, before the room player's first frame.
+    player->RegisterCalls();
     if (makeCPlayer_) {
         makeCPlayer_->OnNext(player);
     }
@@ -280,22 +293,37 @@ void BattleEventReceiver::OnJoinedChannel(engine::ChannelId id, bool success,
         return;
     }
     Game::channelId = static_cast<int>(id);
-    // A battle counts, and costs stamina, only once the own character really goes in.
-    if (std::optional<OwnSpawn> own = PrepareOwnCharacter()) {
-        PlayerStatus& status = GamePlayerStatus::PlayerStatus();
-        ++status.gameStartCount;
-        status.ConsumeStamina();
-        SpawnOwnCharacter(*own);
+    if (Client().IsConnected() && !Client().IsInChannel(id)) {
+        Debug::LogError("TODO: エラー処理");
+        SpawnRoomPlayer();  // which finds the same and goes back to the title
+        return;
     }
+    // A battle counts, and costs stamina, only once the own character really goes in.
+    std::optional<OwnSpawn> own = PrepareOwnCharacter();
+    if (!own) {
+        LeaveWithoutOwnCharacter();
+        return;
+    }
+    PlayerStatus& status = GamePlayerStatus::PlayerStatus();
+    ++status.gameStartCount;
+    status.ConsumeStamina();
+    SpawnOwnCharacter(*own);
     SpawnRoomPlayer();
 }
 
-std::optional<BattleEventReceiver::OwnSpawn> BattleEventReceiver::PrepareOwnCharacter() const {
+void BattleEventReceiver::LeaveWithoutOwnCharacter() {
+    // Without its own character the player could only wait, with nothing to leave by: the
+    // channel is left (nothing more is sent for it) and the leave takes it back to the title.
     const auto channel = static_cast<engine::ChannelId>(Game::channelId);
-    if (Client().IsConnected() && !Client().IsInChannel(channel)) {
-        Debug::LogError("TODO: エラー処理");
-        return std::nullopt;
+    Debug::LogError("!! no own character could be built: leaving channel #{0}", channel);
+    if (Client().IsInChannel(channel)) {
+        Client().LeaveChannel(channel);
+    } else {
+        ReturnToStartScene();
     }
+}
+
+std::optional<BattleEventReceiver::OwnSpawn> BattleEventReceiver::PrepareOwnCharacter() const {
     OwnSpawn spawn;
     try {
         spawn.path = SceneManager::GetSceneArgs<std::string>("prefabName", std::string());

@@ -86,6 +86,7 @@ private:
     std::optional<OwnSpawn> PrepareOwnCharacter() const;
     void SpawnOwnCharacter(const OwnSpawn& spawn);
     void SpawnRoomPlayer();
+    void LeaveWithoutOwnCharacter();
     void OnPausedChanged(bool paused);
     void StartIdleCheck();
     void LeaveIfAlone();

@@ -20,8 +20,10 @@ void BattleUnitManager::UpdatePlayerRank(Character2* winner, Character2*) {
 }
 
 void BattleUnitManager::StartRingOutCheck() {
-    Stage().StartRingOutCheck(
-        *this, [this] { return Units(); }, [this] { return OwnChara(); });
+    // The ellipse is read from the fields at every frame, as the taps' test reads it.
+    StageArea::StartRingOutCheck(
+        *this, [this] { return Stage(); }, [this] { return Units(); },
+        [this] { return OwnChara(); });
 }
 
 }  // namespace game

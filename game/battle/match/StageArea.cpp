@@ -35,12 +35,12 @@ void StageArea::CheckRingOut(const std::function<std::vector<Character2*>()>& un
 }
 
 engine::Disposable StageArea::StartRingOutCheck(engine::Component& owner,
+                                                std::function<StageArea()> area,
                                                 std::function<std::vector<Character2*>()> units,
-                                                std::function<const Character2*()> own) const {
-    const StageArea area = *this;
+                                                std::function<const Character2*()> own) {
     return engine::Rx::EveryUpdate()
         .Subscribe([area, units, own](const std::int64_t&) {
-            area.CheckRingOut(units, own(), Game::isOnline);
+            area().CheckRingOut(units, own(), Game::isOnline);
         })
         .AddTo(owner);
 }

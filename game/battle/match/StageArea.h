@@ -30,10 +30,12 @@ public:
     // change it.
     void CheckRingOut(const std::function<std::vector<Character2*>()>& units, const Character2* own,
                       bool online) const;
-    // Judges every frame while `owner` lives (until the returned handle is disposed).
-    engine::Disposable StartRingOutCheck(engine::Component& owner,
-                                         std::function<std::vector<Character2*>()> units,
-                                         std::function<const Character2*()> own) const;
+    // Judges every frame while `owner` lives (until the returned handle is disposed), against
+    // the ellipse `area` gives at that frame.
+    static engine::Disposable StartRingOutCheck(engine::Component& owner,
+                                                std::function<StageArea()> area,
+                                                std::function<std::vector<Character2*>()> units,
+                                                std::function<const Character2*()> own);
 
     // The winner rises one rank; those it passes fall one. A winner at the top, or none,
     // changes nothing.

@@ -1,5 +1,7 @@
 #include "game/battle/presentation/BattleLook.h"
 
+#include "engine/data/Log.h"
+
 #include <fmt/format.h>
 
 namespace game {
@@ -15,9 +17,28 @@ BattleLook BattleLook::Defaults() {
     return look;
 }
 
-const BattleLook& BattleLook::Current() {
-    static const BattleLook look = Defaults();
+BattleLook BattleLook::FromSettings(const DevelopmentRegulator::Battle& settings) {
+    BattleLook look;
+    look.moveGaugeGreen = settings.MoveGauge_Green;
+    look.moveGaugeYellow = settings.MoveGauge_Yellow;
+    look.moveGaugeRed = settings.MoveGauge_Red;
+    look.rankIconImages = settings.rankIconImages;
+    look.rankNumImages = settings.rankNumImages;
+    look.charaPerspectiveScaleFactor = settings.charaPerspectiveScaleFactor;
     return look;
+}
+
+BattleLook BattleLook::Current() {
+    if (const DevelopmentRegulator* regulator = DevelopmentRegulator::I()) {
+        return FromSettings(regulator->battle);
+    }
+    static bool told = false;
+    if (!told) {
+        told = true;
+        engine::Debug::LogWarning(
+            "!! no DevelopmentRegulator in the scene: the battle's look takes its defaults");
+    }
+    return Defaults();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/DevelopmentRegulator.h"
 #include "game/core/RankLadder.h"
 
 #include <glm/glm.hpp>
@@ -26,8 +27,11 @@ struct BattleLook {
 
     // The pictures under "Images/Rank/" that tools/presentation_images writes.
     static BattleLook Defaults();
-    // The settings in force for this run.
-    static const BattleLook& Current();
+    // The look the scene's development settings give.
+    static BattleLook FromSettings(const DevelopmentRegulator::Battle& settings);
+    // The look in force now: the scene's development settings, or the defaults (logged) in a
+    // scene that has none.
+    static BattleLook Current();
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/battle/character/Character2.h"
 #include "game/battle/character/CharacterMaterials.h"
+#include "game/battle/presentation/CameraController.h"
 #include "game/battle/presentation/EffectPools.h"
 #include "game/battle/presentation/Emotion.h"
 #include "game/battle/presentation/Flag.h"
@@ -17,6 +18,7 @@
 #include "engine/data/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/rx/Rx.h"
+#include "engine/tween/Tweens.h"
 
 #include <memory>
 
@@ -54,8 +56,8 @@ void CharaPresentation::BlinkPositionMarker(Character2& chara) {
         chara.Look().markerDefaultScale = part->GetTransform().LocalScale();
     }
     const glm::vec3 base = chara.Look().markerDefaultScale;
-    part->GetTransform().SetLocalScale(base * kBlinkScale);
-    auto big = std::make_shared<bool>(true);
+    // The first tick, a period in, grows it; the ticks after alternate.
+    auto big = std::make_shared<bool>(false);
     auto ticks = std::make_shared<engine::SingleAssignmentDisposable>();
     Ref<Character2> self(&chara);
     ticks->Set(engine::Rx::Interval(kBlinkPeriod)
@@ -123,6 +125,58 @@ void CharaPresentation::ShowFlickGuide(Character2& chara) {
                            .AddTo(*c));
         })
         .AddTo(chara);
+}
+
+void CharaPresentation::ShowGaugeTrailFx(Character2& chara, const glm::vec3& from) {
+    Ref<GameObject> fx(IEffectPools::Take(kGaugeTrailPool, from));
+    if (!fx) {
+        return;
+    }
+    fx->GetTransform().SetPosition(from);
+    const float startX = from.x;
+    Ref<Character2> self(&chara);
+    // The gauge's spot across the screen: the camera rig's x, shifted by the stamina.
+    auto gaugeX = [self] {
+        const CameraController* camera = CameraController::I();
+        const GameObject* rig = camera ? camera->cameraMoveOffset.Get() : nullptr;
+        const float stamina = self ? self->movePointValue.Value() : 0.0f;
+        return (rig ? rig->GetTransform().Position().x : 0.0f) +
+               glm::mix(-kGaugeTrailHalfWidth, kGaugeTrailHalfWidth, stamina);
+    };
+    auto across =
+        engine::Tweens::Value(0.0f, 1.0f, kGaugeTrailFlight, [fx, startX, gaugeX](float v) {
+            if (fx) {
+                glm::vec3 p = fx->GetTransform().Position();
+                p.x = glm::mix(startX, gaugeX(), v);
+                fx->GetTransform().SetPosition(p);
+            }
+        });
+    across->SetEase(engine::Ease::OutCubic);
+    auto axis = [fx](int i, float end, engine::Ease ease) {
+        auto tween =
+            engine::Tweens::To([fx, i] { return fx ? fx->GetTransform().Position()[i] : 0.0f; },
+                               [fx, i](const float& value) {
+                                   if (fx) {
+                                       glm::vec3 p = fx->GetTransform().Position();
+                                       p[i] = value;
+                                       fx->GetTransform().SetPosition(p);
+                                   }
+                               },
+                               end, kGaugeTrailFlight);
+        tween->SetEase(ease);
+        return tween;
+    };
+    auto seq = engine::Tweens::NewSequence();
+    seq->Append(across)
+        .Join(axis(1, kGaugeTrailHeight, engine::Ease::InQuad))
+        .Join(axis(2, 0.0f, engine::Ease::Linear))
+        .AppendInterval(kGaugeTrailLinger)
+        .AppendCallback([fx] {
+            if (fx) {
+                fx->SetActive(false);
+            }
+        });
+    seq->SetLink([fx] { return fx && fx->ActiveSelf(); });
 }
 
 void CharaPresentation::PrepareRunningFx(Character2& chara) {

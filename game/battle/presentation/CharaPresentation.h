@@ -35,6 +35,12 @@ public:
     static constexpr const char* kSmokePool = "Smoke Running CFXM4 SmokePuff Ground";
     static constexpr const char* kFlagPool = "Flag";
     static constexpr const char* kAsePool = "Ase";
+    static constexpr const char* kGaugeTrailPool = "RecoverHP TrailToGauge CFX3 Stars";
+    // Where the trail ends: above the stamina gauge, at a height seen at the screen's top.
+    static constexpr float kGaugeTrailHalfWidth = 5.5f;
+    static constexpr float kGaugeTrailHeight = 21.0f;
+    static constexpr float kGaugeTrailFlight = 0.6f;
+    static constexpr float kGaugeTrailLinger = 0.4f;
     static constexpr float kBlinkPeriod = 0.1f;
     static constexpr float kBlinkScale = 1.2f;
     static constexpr float kFlickDelay = 0.6f;
@@ -56,6 +62,9 @@ public:
     // Sweat drops over a tired, idle or moving character; one at a time, and a new one no
     // sooner than 0.8 s after the last has hidden.
     static void ShowAseFx(Character2& chara);
+    // A sparkle trail from `from` (a picked-up dumpling) to where the stamina gauge shows the
+    // character's stamina; none when the pool has none free.
+    static void ShowGaugeTrailFx(Character2& chara, const glm::vec3& from);
     // Every late frame: avatar scale = its first-frame scale x (1 - k x its world z).
     static void BindPerspectiveScaling(Character2& chara, float k);
     // The body's first material from the model's list at `index`; an index outside the list

@@ -53,11 +53,15 @@ void NicknameInfo::SetRank(int rank, const std::vector<std::string>& rankNumImag
         recorded * 0.5f, 0.5f, 10, 1.0f);
     seq = engine::Tweens::NewSequence();
     seq->Append(punch);
-    seq->AppendCallback([this, iconObject, recorded] {
+    // The plate's entry may go with its character before the bounce ends.
+    std::weak_ptr<NicknameInfo> self = weak_from_this();
+    seq->AppendCallback([self, iconObject, recorded] {
         if (iconObject) {
             iconObject->GetTransform().SetLocalScale(recorded);
         }
-        seq = nullptr;
+        if (auto info = self.lock()) {
+            info->seq = nullptr;
+        }
     });
     seq->SetLink([iconObject] { return static_cast<bool>(iconObject); });
 }
@@ -139,13 +143,14 @@ engine::GameObject* NicknameManager::RegisterNickname(const std::string& nicknam
     }
 
     const engine::Observable<engine::Unit> charaGone = chara.GetLifetime().OnDestroyAsObservable();
-    const BattleLook& look = BattleLook::Current();
+    // The scene's development settings, read once, now.
+    auto look = std::make_shared<const BattleLook>(BattleLook::Current());
     std::weak_ptr<NicknameInfo> weakInfo = info;
     chara.playerRank.AsObservable()
         .TakeUntil(charaGone)
-        .Subscribe([weakInfo, &look](const int& rank) {
+        .Subscribe([weakInfo, look](const int& rank) {
             if (auto i = weakInfo.lock()) {
-                i->SetRank(rank, look.rankNumImages, look.rankIconImages);
+                i->SetRank(rank, look->rankNumImages, look->rankIconImages);
             }
         })
         .AddTo(*this);
@@ -160,8 +165,8 @@ engine::GameObject* NicknameManager::RegisterNickname(const std::string& nicknam
         })
         .AddTo(*this);
 
-    const std::array<glm::vec4, 3> colors{look.moveGaugeGreen, look.moveGaugeYellow,
-                                          look.moveGaugeRed};
+    const std::array<glm::vec4, 3> colors{look->moveGaugeGreen, look->moveGaugeYellow,
+                                          look->moveGaugeRed};
     chara.movePointValue.AsObservable()
         .Select([this](const float& value) { return GaugeIndex(value); })
         .DistinctUntilChanged()

@@ -22,7 +22,7 @@ class Character2;
 
 // One character's nameplate: nickname, stamina gauge and, for ranks 1 to 15, a rank number
 // and icon that bounce when the rank changes.
-struct NicknameInfo {
+struct NicknameInfo : std::enable_shared_from_this<NicknameInfo> {
     engine::Ref<Character2> chara;
     std::string nickname;
     engine::Ref<engine::Text> nicknameLabel;

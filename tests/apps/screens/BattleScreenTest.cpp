@@ -41,8 +41,7 @@ protected:
     }
 
     bool OpenBattle(int width, int height) {
-        Open(width, height);
-        if (!host) {
+        if (!Open(width, height)) {
             return false;
         }
         RegisterTitleComponents();

@@ -17,8 +17,7 @@ constexpr glm::vec4 kRed{0.9f, 0.15f, 0.1f, 1.0f};
 class EffectsTest : public WindowFixture {
 protected:
     void SetUp() override {
-        Open(360, 640);
-        if (!host)
+        if (!Open(360, 640))
             return;
         testing::AddStage();
         testing::AddKaeru({0, 0, 0}, kRed);
@@ -102,7 +101,9 @@ TEST_F(EffectsTest, StackPixelationFollowsItsSettings) {
 class WindowScreenTest : public WindowFixture {};
 
 TEST_F(WindowScreenTest, SharedScreenshotIsTheLoweredMiddleOfTheDrawnScreen) {
-    Open(720, 1280);
+    if (!Open(720, 1280)) {
+        return;
+    }
     game::ScreenShotUtility::ResetForTests();
     testing::AddStage();
     testing::AddKaeru({0, 0, 0}, kRed);
@@ -123,7 +124,9 @@ TEST_F(WindowScreenTest, SharedScreenshotIsTheLoweredMiddleOfTheDrawnScreen) {
 }
 
 TEST_F(WindowScreenTest, ReducedResolutionStillShowsTheSceneFullScreen) {
-    Open(360, 640);
+    if (!Open(360, 640)) {
+        return;
+    }
     Screen::SetSize(1440, 2960);  // a large phone, drawn off-screen
     testing::AddStage();
     testing::AddKaeru({0, 0, 0}, kRed);

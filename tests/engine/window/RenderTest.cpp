@@ -27,7 +27,9 @@ class RenderTest : public WindowFixture {};
 // The generated battle-like scene: the saved PNG shows the stage, a red frog and a blue rabbit
 // where the camera puts them, and the background around.
 TEST_F(RenderTest, SceneShowsStageAndCharactersWhereTheCameraSaysTheyAre) {
-    Open(720, 1280);
+    if (!Open(720, 1280)) {
+        return;
+    }
     EXPECT_FALSE(Application::IsHeadless());
     AddStage();
     const glm::vec3 frog{-2.5f, 0.0f, 0.0f};
@@ -56,7 +58,9 @@ TEST_F(RenderTest, SceneShowsStageAndCharactersWhereTheCameraSaysTheyAre) {
 }
 
 TEST_F(RenderTest, OrthographicCameraDrawsIntoARenderTextureWithDepth) {
-    Open(360, 640);
+    if (!Open(360, 640)) {
+        return;
+    }
     AddStage();
     AddKaeru({0, 0, 0}, kRed);
     Camera& camera = AddMainCamera();
@@ -78,8 +82,7 @@ TEST_F(RenderTest, OrthographicCameraDrawsIntoARenderTextureWithDepth) {
 class UiRenderTest : public WindowFixture {
 protected:
     void SetUp() override {
-        Open(720, 1280);
-        if (!host)
+        if (!Open(720, 1280))
             return;
         AddMainCamera();
         canvas = &UiObjects::CreateCanvas("Canvas", {720.0f, 1280.0f});

@@ -28,10 +28,11 @@ inline void UseTestDesktop() {
 }
 
 // A hidden window of the given size with its backend and a silent sound device, and an engine
-// whose frames it drives. Without a display the test is skipped.
+// whose frames it drives. Without a display the test is marked skipped and `Open` answers
+// false: a skip from a helper does not end the test, so its caller must return at once.
 class WindowFixture : public ::testing::Test {
 protected:
-    void Open(int width = 720, int height = 1280) {
+    [[nodiscard]] bool Open(int width = 720, int height = 1280) {
         UseTestDesktop();
         UiSystem::Reset();
         WindowOptions options;
@@ -40,11 +41,13 @@ protected:
         options.hidden = true;
         host = WindowHost::Open(options);
         if (!host) {
-            GTEST_SKIP() << "no display for a window (run under xvfb-run)";
+            [] { GTEST_SKIP() << "no display for a window (run under xvfb-run)"; }();
+            return false;
         }
         engine = std::make_unique<Engine>();
         host->Attach(*engine);
         UiSystem::Install(*engine);
+        return true;
     }
     void TearDown() override {
         if (host) {

@@ -222,25 +222,49 @@ TEST_F(CharacterMovementTest, HopHeightFollowsForceMassAndTime) {
     EXPECT_LT(heavy, c->HopHeight(0.2f, 8.0f)) << "a better-ranked, heavier character hops lower";
 }
 
-TEST_F(CharacterMovementTest, HopOfZeroUsesJumpForceAndLandsAtZero) {
-    Character2* c = SpawnActive({0, 0, 0});
-    const float v0 = engine::Time::FixedDeltaTime() * c->jumpForce / 0.01f;
-    const float peak = v0 * v0 / (2.0f * c->Gravity());
-    c->Hop(0.0f);
-    float highest = 0.0f;
-    float lowest = 1.0f;
-    bool airborne = false;
-    for (int i = 0; i < 60; ++i) {
+// The hop's whole curve, frame by frame: the arc of jumpForce (a hop of 0) for the mass, an
+// extra pull of 0.1 more from the frame after each one that came down, never below the ground,
+// and over once it is back there.
+TEST_F(CharacterMovementTest, HopOfZeroFollowsTheArcWithItsGrowingPullAndLandsAtZero) {
+    for (const int rank : {16, 1}) {
+        SCOPED_TRACE(rank);
+        Character2* c = SpawnActive({0, 0, 0});
+        c->playerRank.SetValue(rank);
+        const float fixed = engine::Time::FixedDeltaTime();
+        auto arc = [&](float t) {
+            return std::max(
+                0.0f, fixed * c->jumpForce / (c->Mass() * 0.01f) * t - 0.5f * c->Gravity() * t * t);
+        };
+        c->Hop(0.0f);
+        float t = 3.0f * kFrame;
+        float offset = 0.0f;
+        float previous = 0.0f;
+        float highest = 0.0f;
+        int frames = 0;
+        bool landed = false;
+        while (!landed && frames < 90) {
+            Step();
+            ++frames;
+            t += kFrame;
+            const float h = arc(t);
+            const float expected = std::max(0.0f, h + offset);
+            if (h + offset < previous) {
+                offset -= 0.1f;
+            }
+            previous = expected;
+            highest = std::max(highest, expected);
+            ASSERT_NEAR(c->avatar->GetTransform().LocalPosition().y, expected, 1e-3f)
+                << "frame " << frames;
+            landed = expected <= 0.0f;
+        }
+        EXPECT_TRUE(landed);
+        EXPECT_GT(highest, 0.2f) << "it left the ground";
+        Step(5);
+        EXPECT_EQ(c->avatar->GetTransform().LocalPosition().y, 0.0f) << "the hop is over";
+        EXPECT_TRUE(c->IsGrounded());
+        c->GetGameObject().Destroy();
         Step();
-        const float y = c->avatar->GetTransform().LocalPosition().y;
-        highest = std::max(highest, y);
-        lowest = std::min(lowest, y);
-        airborne = airborne || !c->IsGrounded();
     }
-    EXPECT_TRUE(airborne);
-    EXPECT_NEAR(highest, peak, 0.25f);
-    EXPECT_GE(lowest, 0.0f);
-    EXPECT_TRUE(c->IsGrounded());
 }
 
 }  // namespace

@@ -20,23 +20,34 @@ protected:
     }
 };
 
-TEST_F(PushTest, RepelledOnlyInTheStatesThatAcceptIt) {
+// The knock-back slides the character back by its power and stops there, in the states that
+// take one; the others do not move at all.
+TEST_F(PushTest, RepelledSlidesBackByItsPowerInTheStatesThatAcceptIt) {
     const struct {
         CharaState state;
-        bool accepts;
-    } cases[] = {{CharaState::Idle, true},         {CharaState::Move, true},
-                 {CharaState::BackAttacked, true}, {CharaState::Kick, true},
-                 {CharaState::Down, false},        {CharaState::Nage, false},
-                 {CharaState::Kuzure, false},      {CharaState::Jump, false},
-                 {CharaState::Damage, false},      {CharaState::Lose, false}};
+        float power;
+        float distance;
+    } cases[] = {{CharaState::Idle, 0.6f, 0.6f},         {CharaState::Idle, 1.0f, 1.0f},
+                 {CharaState::Idle, 1.2f, 1.2f},         {CharaState::Move, 1.0f, 1.0f},
+                 {CharaState::BackAttacked, 1.2f, 1.2f}, {CharaState::Kick, 1.2f, 1.2f},
+                 {CharaState::Idle, 0.0f, 0.0f},         {CharaState::Down, 1.0f, 0.0f},
+                 {CharaState::Nage, 1.0f, 0.0f},         {CharaState::Kuzure, 1.0f, 0.0f},
+                 {CharaState::Jump, 1.0f, 0.0f},         {CharaState::Damage, 1.0f, 0.0f},
+                 {CharaState::Lose, 1.0f, 0.0f}};
     for (const auto& k : cases) {
         Character2* c = SpawnFighter({0, 0, 0});
         c->stateProperty.SetValue(k.state);
         const glm::vec3 before = c->GetTransform().Position();
-        c->Repelled(1.0f, false);
-        Run(0.2f);
-        const bool moved = glm::distance(c->GetTransform().Position(), before) > 0.05f;
-        EXPECT_EQ(moved, k.accepts) << static_cast<int>(k.state);
+        const glm::vec3 back = -c->GetTransform().Forward();
+        c->Repelled(k.power, false);
+        Run(1.5f);
+        const glm::vec3 moved = c->GetTransform().Position() - before;
+        const auto where = ::testing::Message()
+                           << "state " << static_cast<int>(k.state) << " power " << k.power;
+        EXPECT_NEAR(glm::length(moved), k.distance, 0.05f) << where;
+        if (k.distance > 0.0f) {
+            EXPECT_GT(glm::dot(moved, back), 0.0f) << where << ": slides backward";
+        }
         Remove(c);
     }
 }
@@ -88,7 +99,7 @@ TEST_F(PushTest, LeavingAScrumByAPushKeepsTheContactRestore) {
     Character2* a = SpawnFighter({-0.6f, 0, 0});
     Character2* b = SpawnFighter({0.6f, 0, 0});
     ASSERT_TRUE(Grapple(*a, *b));
-    a->SetHoldingObject(nullptr); // a pushes out instead of throwing
+    a->SetHoldingObject(nullptr);  // a pushes out instead of throwing
     EXPECT_FALSE(a->collider->Enabled());
     a->ThrowOrThrown();
     EXPECT_FALSE(a->IsScrumming());

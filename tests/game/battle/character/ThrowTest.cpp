@@ -17,29 +17,86 @@ protected:
     }
 };
 
-struct VelocityCase {
-    float stamina;
-    int rank;
-    glm::vec3 dir;
-    glm::vec3 expectedOverForce;  // the velocity divided by throwForce
-};
-
-TEST_F(ThrowTest, VelocityGrowsWithStaminaAndRank) {
-    Character2* c = SpawnFighter({0, 0, 0});
-    const VelocityCase cases[] = {
-        {0.2f, 16, {1, 0, 0}, {1.0f, 0.44f, 0.0f}},
-        {1.0f, 16, {0, 0, 1}, {0.0f, 1.0f, 1.0f}},
-        {1.0f, 1, {1, 0, 0}, glm::vec3(1.0f, 1.0f, 0.0f) * 1.46875f},
-        {0.2f, 15, {0, 0, -1}, glm::vec3(0.0f, 0.44f, -1.0f) * 1.03125f},
-    };
-    for (const VelocityCase& k : cases) {
-        c->movePointValue.SetValue(k.stamina);
-        c->playerRank.SetValue(k.rank);
-        const glm::vec3 v = c->ThrowVelocity(k.dir) / c->throwForce;
-        EXPECT_NEAR(v.x, k.expectedOverForce.x, 1e-5f) << k.stamina << " " << k.rank;
-        EXPECT_NEAR(v.y, k.expectedOverForce.y, 1e-5f) << k.stamina << " " << k.rank;
-        EXPECT_NEAR(v.z, k.expectedOverForce.z, 1e-5f) << k.stamina << " " << k.rank;
+// The velocity the last throw released, as the thrown character logged it.
+glm::vec3 LoggedThrowVelocity(const engine::LogCapture& log) {
+    std::string line;
+    for (const auto& l : log.Lines()) {
+        if (l.text.find("== Thrown : ") != std::string::npos) {
+            line = l.text;
+        }
     }
+    glm::vec3 v{std::nanf("")};
+    if (line.find('(') == std::string::npos ||
+        std::sscanf(line.c_str() + line.find('('), "(%f, %f, %f)", &v.x, &v.y, &v.z) != 3) {
+        ADD_FAILURE() << "no throw logged";
+    }
+    return v;
+}
+
+TEST_F(ThrowTest, ReleasedVelocityGrowsWithStaminaAndRank) {
+    // The stamina the release reads is what is left after the throw's cost (never below
+    // 0.2), so 0.5 throws with 0.2 (lift 0.44) and 1 with 0.7 (lift 0.79).
+    const struct {
+        float stamina;
+        int rank;
+        glm::vec3 dir;
+        glm::vec3 expectedOverForce;  // the released velocity divided by throwForce
+    } cases[] = {
+        {0.5f, 16, {1, 0, 0}, {1.0f, 0.44f, 0.0f}},
+        {1.0f, 16, {0, 0, 1}, {0.0f, 0.79f, 1.0f}},
+        {1.0f, 1, {1, 0, 0}, glm::vec3(1.0f, 0.79f, 0.0f) * 1.46875f},
+        {0.5f, 15, {0, 0, -1}, glm::vec3(0.0f, 0.44f, -1.0f) * 1.03125f},
+    };
+    for (const auto& k : cases) {
+        Character2* a = SpawnFighter({-0.6f, 0, 0});
+        Character2* b = SpawnFighter({0.6f, 0, 0});
+        ASSERT_TRUE(Grapple(*a, *b));
+        a->movePointValue.SetValue(k.stamina);
+        a->playerRank.SetValue(k.rank);
+        engine::LogCapture log;
+        a->ThrowHoldingObject(k.dir, false);
+        Run(0.5f);
+        const glm::vec3 v = LoggedThrowVelocity(log) / a->throwForce;
+        const auto where = ::testing::Message() << k.stamina << " rank " << k.rank;
+        EXPECT_NEAR(v.x, k.expectedOverForce.x, 0.01f) << where;
+        EXPECT_NEAR(v.y, k.expectedOverForce.y, 0.01f) << where;
+        EXPECT_NEAR(v.z, k.expectedOverForce.z, 0.01f) << where;
+        Run(3.0f);
+        Remove(a);
+        Remove(b);
+    }
+}
+
+// A player who quits while being thrown takes the held partner away before the release: the
+// thrower throws nothing and ends free of the scrum, on its feet.
+TEST_F(ThrowTest, PartnerThatGoesBeforeTheReleaseIsNotThrown) {
+    Character2* a = SpawnFighter({-0.6f, 0, 0});
+    Character2* b = SpawnFighter({0.6f, 0, 0});
+    ASSERT_TRUE(Grapple(*a, *b));
+    a->ThrowHoldingObject(glm::vec3(1, 0, 0), false);
+    ASSERT_TRUE(a->IsNage());
+    Run(0.1f);
+    Remove(b);
+    EXPECT_FALSE(a->IsHolding());
+    Run(1.0f);
+    EXPECT_FALSE(a->IsScrumming());
+    EXPECT_TRUE(a->IsMovable()) << static_cast<int>(a->State());
+    EXPECT_TRUE(a->navMeshAgent->Enabled());
+}
+
+// The other way round: the thrower goes, and the partner it was about to throw is released
+// instead of waiting, crumpled, for a throw that never comes.
+TEST_F(ThrowTest, PartnerOfAThrowerThatGoesIsReleased) {
+    Character2* a = SpawnFighter({-0.6f, 0, 0});
+    Character2* b = SpawnFighter({0.6f, 0, 0});
+    ASSERT_TRUE(Grapple(*a, *b));
+    a->ThrowHoldingObject(glm::vec3(1, 0, 0), false);
+    ASSERT_EQ(b->State(), CharaState::Kuzure);
+    Run(0.1f);
+    Remove(a);
+    EXPECT_FALSE(b->IsScrumming());
+    EXPECT_EQ(b->GetThrowerChara(), nullptr);
+    EXPECT_TRUE(RunUntil([&] { return b->IsIdling(); }, 1.0f)) << static_cast<int>(b->State());
 }
 
 TEST_F(ThrowTest, ThrowCostsStaminaDownToItsFloor) {

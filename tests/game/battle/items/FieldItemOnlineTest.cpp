@@ -114,5 +114,48 @@ TEST_F(FieldItemOnlineTest, OnlyTheHostPlacesPoison) {
     EXPECT_EQ(heard.Count(CPlayer::kSetKibidangoCall), 1);
 }
 
+// A joining client builds the room players already there and hears their calls in the same
+// frame, before their first frame: the calls still find their receivers.
+TEST_F(FieldItemOnlineTest, CallsRightBehindARoomPlayersCreationArePlaced) {
+    Peer& peer = AddPeer();
+    ASSERT_TRUE(peer.client.CreateObject(peer.channel, RoomProtocol::kMakeCPlayerCall,
+                                         "Prefabs/Room/CPlayer", false));
+    ASSERT_TRUE(StepUntil([&] { return !peer.Paths(RoomProtocol::kMakeCPlayerCall).empty(); }));
+    engine::NetworkObject room;
+    for (Creation& c : peer.created) {
+        if (c.callId == RoomProtocol::kMakeCPlayerCall) {
+            room = c.object;
+        }
+    }
+    // The peer's room player keeps placing dumplings, one call a frame, while this client joins
+    // (the peer itself hears them too, and lets them be).
+    room.OnRpc(CPlayer::kSetKibidangoCall,
+               [](const engine::RpcInfo&, const engine::RealtimeValues&) {});
+    int sent = 0;
+    const int hook = engine.AddHook(engine::FramePhase::Input, [&] {
+        room.Rpc(
+            CPlayer::kSetKibidangoCall, engine::RpcTarget::All,
+            {engine::RealtimeValue(std::int32_t{100 + sent++}),
+             engine::RealtimeValue(engine::RealtimeVec3{3, 0, 3}), engine::RealtimeValue(true)});
+    });
+    struct HookGuard {
+        engine::Engine& e;
+        int id;
+        ~HookGuard() { e.RemoveHook(id); }
+    } guard{engine, hook};
+    engine::LogCapture log;
+    ASSERT_TRUE(JoinAndSettle());
+    CPlayer* theirs = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        for (const auto& p : Units().playerList) {
+            if (p && !p->IsMine()) {
+                theirs = p.Get();
+            }
+        }
+        return theirs && theirs->kibidango;
+    }));
+    EXPECT_FALSE(log.Contains("no handler for call"));
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -142,5 +142,48 @@ TEST_F(FieldItemTest, TheRoomPlayersSlotsEmptyEachTimeTheirItemGoesBack) {
     }
 }
 
+// A room player has one dumpling of each kind out: a second placed while the first is still
+// out (as a peer's owner, short of a clone, places again) sends the first back.
+TEST_F(FieldItemTest, ARoomPlayerKeepsOneDumplingOfEachKindOut) {
+    CPlayer* player = engine::GameObject::Create("Player")->AddComponent<CPlayer>();
+    Step();
+    for (const auto& [pool, place] :
+         {std::pair<const char*, void (CPlayer::*)(int, glm::vec3, bool)>{"Kibidango",
+                                                                          &CPlayer::SetKibidango},
+          {"Dokudango", &CPlayer::SetDokudango}}) {
+        SCOPED_TRACE(pool);
+        (player->*place)(11, {3, 0, 3}, true);
+        (player->*place)(12, {-3, 0, 3}, true);
+        int out = 0;
+        for (const auto& object : pools->pools[pool]) {
+            out += object && object->ActiveSelf() ? 1 : 0;
+        }
+        EXPECT_EQ(out, 1);
+        EXPECT_EQ(Kibidango::GetWithId(11), nullptr);
+        ASSERT_NE(Kibidango::GetWithId(12), nullptr);
+        Kibidango::GetWithId(12)->GetGameObject().SetActive(false);
+    }
+}
+
+// A room player whose client leaves takes its dumplings off the stage: left there, they would
+// hold their clones while the players who come after place their own.
+TEST_F(FieldItemTest, ARoomPlayerThatGoesTakesItsDumplingsWithIt) {
+    CPlayer* player = engine::GameObject::Create("Player")->AddComponent<CPlayer>();
+    Step();
+    player->SetKibidango(21, {3, 0, 3}, true);
+    player->SetDokudango(22, {-3, 0, 3}, true);
+    ASSERT_NE(Kibidango::GetWithId(21), nullptr);
+    ASSERT_NE(Kibidango::GetWithId(22), nullptr);
+    player->GetGameObject().Destroy();
+    Step();
+    EXPECT_EQ(Kibidango::GetWithId(21), nullptr);
+    EXPECT_EQ(Kibidango::GetWithId(22), nullptr);
+    for (const char* pool : {"Kibidango", "Dokudango"}) {
+        for (const auto& object : pools->pools[pool]) {
+            EXPECT_FALSE(object->ActiveSelf()) << pool;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -76,7 +76,9 @@ TEST_F(MatchJoinTest, AJoinCountsOneBattleSpendsOneStaminaAndSendsCharacterThenR
     }
 }
 
-TEST_F(MatchJoinTest, AJoinWhoseCharacterCannotBeMadeCostsNoStamina) {
+// A player whose own character cannot be built has nothing to play or leave with: the join
+// costs nothing, sends nothing, leaves the channel and ends back at the title.
+TEST_F(MatchJoinTest, AJoinWhoseCharacterCannotBeMadeSendsNothingAndLeaves) {
     SceneManager::SetSceneArgs(std::make_shared<SceneArgsMap>(
         SceneArgsMap{{"prefabName", std::string("Tanuki")}, {"materialIndex", 0}}));
     PlayerStatus& status = GamePlayerStatus::PlayerStatus();
@@ -84,11 +86,15 @@ TEST_F(MatchJoinTest, AJoinWhoseCharacterCannotBeMadeCostsNoStamina) {
     Peer& peer = AddPeer();
     engine::LogCapture log;
     ASSERT_TRUE(JoinGame());
-    ASSERT_TRUE(StepUntil([&] { return peer.created.size() == 1; }));
+    ASSERT_TRUE(BackAtTitle());
     StepFor(100ms);
-    EXPECT_EQ(peer.Paths(RoomProtocol::kMakeCharacterCall).size(), 0u);
-    EXPECT_EQ(peer.Paths(RoomProtocol::kMakeCPlayerCall).size(), 1u);
+    EXPECT_TRUE(peer.created.empty()) << "neither character nor room player was sent";
     EXPECT_TRUE(log.Contains("no character template 'Prefabs/Chara/Tanuki'"));
+    EXPECT_TRUE(log.Contains("!! no own character could be built: leaving channel #"));
+    EXPECT_FALSE(Client().IsInChannel(peer.channel));
+    EXPECT_TRUE(
+        StepUntil([&] { return peer.client.GetChannel(peer.channel)->members.size() == 1; }));
+    EXPECT_TRUE(SceneManager::GetSceneArgs<bool>("retry"));
     EXPECT_EQ(status.gameStartCount, 0);
     EXPECT_EQ(status.GetCurrentStamina(), stamina);
 }

@@ -4,6 +4,9 @@
 
 #include "game/battle/match/LocalUnitRegistry.h"
 #include "game/battle/presentation/CameraController.h"
+#include "game/battle/presentation/NicknameManager.h"
+#include "game/battle/presentation/PresentationParts.h"
+#include "game/core/DevelopmentRegulator.h"
 #include "game/core/PoolManager.h"
 
 namespace game::testing {
@@ -23,6 +26,7 @@ TEST_F(BattleScenePresentationTest, EveryEffectTheBattleTakesHasAFilledPool) {
                              "Ase",
                              "Giongo_gununu",
                              "RecoverHP CFX3_Hit_Light_B_Air",
+                             "RecoverHP TrailToGauge CFX3 Stars",
                              "Giongo_musyamusya",
                              "Giongo_supa-n",
                              "PiyoPIyo2",
@@ -46,6 +50,37 @@ TEST_F(BattleScenePresentationTest, EveryEffectTheBattleTakesHasAFilledPool) {
     ASSERT_NE(registry, nullptr);
     EXPECT_GE(pools->Find("Smoke Running CFXM4 SmokePuff Ground")->cloneNum,
               static_cast<int>(registry->Units().size()));
+    // A full channel of 16: every room player keeps a dumpling out on every client; every
+    // character may throw (both of a pair at once), take and munch a dumpling or lose at once;
+    // and each of up to 8 pairs may land its thrown at once.
+    constexpr int kFullChannel = 16;
+    for (const char* perCharacter : {"Kibidango", "Giongo_supa-n", "RecoverHP CFX3_Hit_Light_B_Air",
+                                     "Giongo_musyamusya", "Giongo_gununu"}) {
+        EXPECT_GE(pools->Find(perCharacter)->cloneNum, kFullChannel) << perCharacter;
+    }
+    for (const char* perLanding :
+         {"Giongo_zuko-", "Hit Ground CFX3_Hit_Leaves_A_Ground", "PiyoPIyo2"}) {
+        EXPECT_GE(pools->Find(perLanding)->cloneNum, kFullChannel / 2) << perLanding;
+    }
+}
+
+// The nameplates' look is the scene's own: its development settings give the gauge colours
+// and a rank picture for every rung shown.
+TEST_F(BattleScenePresentationTest, NameplatesTakeTheirLookFromTheScenesSettings) {
+    ASSERT_TRUE(engine.LoadSceneNow("Battle2"));
+    const DevelopmentRegulator* regulator = DevelopmentRegulator::I();
+    ASSERT_NE(regulator, nullptr) << "the battle scene holds its development settings";
+    EXPECT_GE(regulator->battle.rankIconImages.size(), 15u);
+    EXPECT_GE(regulator->battle.rankNumImages.size(), 15u);
+    Run(0.5f);
+    const NicknameManager* plates = NicknameManager::I();
+    ASSERT_NE(plates, nullptr);
+    ASSERT_FALSE(plates->nicknameInfoList.empty());
+    const NicknameInfo& first = *plates->nicknameInfoList.front();
+    engine::GameObject& plate = first.containerRectTransform->GetGameObject();
+    const auto* gauge = TakePartComponent<engine::Image>(plate, "MoveGaugeImage");
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->color, regulator->battle.MoveGauge_Green);
 }
 
 TEST_F(BattleScenePresentationTest, TheCameraTracesTheOwnCharacterOfAnOfflineBattle) {

@@ -3,8 +3,10 @@
 // body colour by index.
 #include "tests/game/battle/FightFixture.h"
 
+#include "game/battle/presentation/CameraController.h"
 #include "game/battle/presentation/CharaPresentation.h"
 #include "game/battle/presentation/Flag.h"
+#include "game/battle/presentation/PresentationParts.h"
 #include "game/core/ScreenShotUtility.h"
 #include "game/online/PlayerDataStore.h"
 
@@ -282,6 +284,83 @@ TEST_F(PresentationTest, TheBodyTakesTheModelsMaterialAtTheIndexAndNothingOutsid
         c->GetGameObject().Destroy();
         Step();
     }
+}
+
+// The own marker's blink while it grapples: the base scale until the first period, then 1.2x
+// and back every period, and the base scale again once the scrum ends.
+TEST_F(PresentationTest, TheOwnMarkerBlinksFromTheFirstPeriodAndEndsAtItsBase) {
+    pools->Fill(CharaPresentation::kMarkerPool, "Prefabs/Battle/MyPositionMarker", 1);
+    Character2* own = SpawnFighter({-0.6f, 0, 0}, true);
+    Character2* other = SpawnFighter({0.6f, 0, 0});
+    ASSERT_TRUE(own->Look().positionMarker);
+    engine::Transform& part =
+        TakePart(*own->Look().positionMarker, CharaPresentation::kMarkerPart).GetTransform();
+    const float base = part.LocalScale().x;
+    ASSERT_TRUE(Grapple(*own, *other));
+    // Each frame's scale, as multiples of the base, from the scrum's start.
+    std::vector<std::pair<float, float>> seen;  // (time, scale)
+    float t = kFrame;                           // the grapple's own frame has run
+    seen.emplace_back(t, part.LocalScale().x / base);
+    while (t < 0.65f) {
+        Step();
+        t += kFrame;
+        seen.emplace_back(t, part.LocalScale().x / base);
+    }
+    std::vector<float> steps{seen.front().second};
+    float firstGrowth = -1.0f;
+    for (const auto& [time, scale] : seen) {
+        if (std::abs(scale - steps.back()) > 1e-4f) {
+            steps.push_back(scale);
+            if (firstGrowth < 0.0f) {
+                firstGrowth = time;
+            }
+        }
+    }
+    ASSERT_GE(steps.size(), 6u);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_NEAR(steps[i], i % 2 == 0 ? 1.0f : CharaPresentation::kBlinkScale, 1e-4f) << i;
+    }
+    EXPECT_NEAR(firstGrowth, CharaPresentation::kBlinkPeriod, kFrame + 1e-4f);
+
+    own->EndScrumAndRepelled(false, false);
+    Run(0.3f);
+    EXPECT_FALSE(own->IsScrumming());
+    EXPECT_FLOAT_EQ(part.LocalScale().x, base);
+}
+
+// The trail from a picked dumpling flies to the stamina gauge's spot: across by the camera
+// rig's x and the stamina, up to the gauge's height and to z 0, then goes.
+TEST_F(PresentationTest, TheGaugeTrailFliesFromTheItemToTheGaugeAndGoes) {
+    pools->Fill(CharaPresentation::kGaugeTrailPool, "Prefabs/Effects/RecoverHpTrailToGauge", 1);
+    auto* camera = engine::GameObject::Create("CameraRig")->AddComponent<CameraController>();
+    camera->cameraMoveOffset = engine::GameObject::Create("Rig");
+    camera->cameraMoveOffset->GetTransform().SetPosition({2, 0, 0});
+    Character2* c = SpawnFighter({0, 0, 0});
+    c->movePointValue.SetValue(1.0f);
+    const glm::vec3 from{-3, 0.5f, 4};
+    engine::GameObject* item = pools->GetPooled("Kibidango", from);
+    ASSERT_NE(item, nullptr);
+    c->ShowGaugeTrailFx(*item->GetComponent<Kibidango>());
+    ASSERT_EQ(ActiveIn(CharaPresentation::kGaugeTrailPool), 1);
+    engine::GameObject& fx = *pools->pools[CharaPresentation::kGaugeTrailPool].front();
+    const glm::vec3 to{2.0f + 5.5f, 21.0f, 0.0f};
+    EXPECT_NEAR(fx.GetTransform().Position().x, from.x, 1e-4f);
+    // A second trail while the only one flies: none to take, nothing shown.
+    c->ShowGaugeTrailFx(*item->GetComponent<Kibidango>());
+
+    Run(0.3f);  // half way: out-cubic across, in-quad up, linear to z 0
+    const glm::vec3 mid = fx.GetTransform().Position();
+    EXPECT_NEAR((mid.x - from.x) / (to.x - from.x), 0.875f, 0.06f);
+    EXPECT_NEAR((mid.y - from.y) / (to.y - from.y), 0.25f, 0.06f);
+    EXPECT_NEAR((mid.z - from.z) / (to.z - from.z), 0.5f, 0.06f);
+    Run(0.35f);
+    const glm::vec3 end = fx.GetTransform().Position();
+    EXPECT_NEAR(end.x, to.x, 1e-3f);
+    EXPECT_NEAR(end.y, to.y, 1e-3f);
+    EXPECT_NEAR(end.z, to.z, 1e-3f);
+    EXPECT_TRUE(fx.ActiveSelf()) << "it lingers at the gauge";
+    Run(0.4f);
+    EXPECT_FALSE(fx.ActiveSelf());
 }
 
 }  // namespace

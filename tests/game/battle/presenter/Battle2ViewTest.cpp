@@ -46,10 +46,10 @@ protected:
         engine::UiSystem::Reset();
     }
     bool Shown(const char* part) { return parts->Take(part)->ActiveSelf(); }
-    static const std::string& Icon(int rank) {
+    static std::string Icon(int rank) {
         return BattleLook::Current().rankIconImages.at(static_cast<std::size_t>(rank - 1));
     }
-    static const std::string& Number(int rank) {
+    static std::string Number(int rank) {
         return BattleLook::Current().rankNumImages.at(static_cast<std::size_t>(rank - 1));
     }
     engine::GameObject& RankupObject() { return view->rankupAnimation->GetGameObject(); }

@@ -132,11 +132,15 @@ protected:
         ground->GetTransform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
 
-        auto* soundObject = engine::GameObject::Create("SoundManager");
-        soundObject->SetActive(false);
-        sound = soundObject->AddComponent<SoundManager>();
-        sound->bgmList = {SoundInfo{engine::AudioClip::Silent("battle", 30.0f), 1.0f, 0.0f}};
-        soundObject->SetActive(true);
+        // The battle scene holds its own sound manager; a second one would not survive.
+        sound = SoundManager::I();
+        if (!sound) {
+            auto* soundObject = engine::GameObject::Create("SoundManager");
+            soundObject->SetActive(false);
+            sound = soundObject->AddComponent<SoundManager>();
+            sound->bgmList = {SoundInfo{engine::AudioClip::Silent("battle", 30.0f), 1.0f, 0.0f}};
+            soundObject->SetActive(true);
+        }
 
         engine::Canvas& canvas = engine::UiObjects::CreateCanvas("Canvas", {720, 1280});
         engine::Transform& root = canvas.GetTransform();

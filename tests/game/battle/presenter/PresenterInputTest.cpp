@@ -112,6 +112,19 @@ TEST_F(PresenterInputTest, TapsOutsideTheRingMoveOnlyAScrummingCharacter) {
     own->currentScrum.SetValue(engine::Ref<Scrum>());
 }
 
+// The ring-out check and the taps' test read one ellipse, as the scene has it at that frame.
+TEST_F(PresenterInputTest, TheRingOutCheckReadsTheStageEllipseTheTapsRead) {
+    ASSERT_NO_FATAL_FAILURE(Build());
+    const glm::vec3 at = own->GetTransform().Position();
+    ASSERT_FALSE(Units().IsOutOfStageArea(at));
+    Run(0.2f);
+    ASSERT_FALSE(own->IsLose());
+    Units().stageAreaOffset = {at.x + 20.0f, at.z};
+    EXPECT_TRUE(Units().IsOutOfStageArea(at));
+    Run(0.1f);
+    EXPECT_TRUE(own->IsLose());
+}
+
 TEST_F(PresenterInputTest, TheTapSoundStopsEarlyAndATapWithoutASourceStopsNothing) {
     ASSERT_NO_FATAL_FAILURE(Build());
     const glm::vec2 at = ScreenOf({1, 0, 1});

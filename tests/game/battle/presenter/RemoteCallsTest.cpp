@@ -119,14 +119,17 @@ TEST_F(RemoteCallsTest, TheOwnerSendsEveryCallWithItsTarget) {
     own.Thrown({1, 2, 3}, false);
     own.HoldObject(other->GetTransform(), false);
     own.ThrowHoldingObject({1, 0, 0}, false);
-    own.RequestScrum(own.GetTransform().Position(), *other, false);
+    const glm::vec3 requestedAt = own.GetTransform().Position() + glm::vec3(0.25f, 0, 0);
+    own.RequestScrum(requestedAt, *other, false);
     own.PushScrumAway(*scrum, 1.5f, false);
     // A CPU character breaking free of its scrum tells the other clients.
     own.currentScrum.SetValue(engine::Ref<Scrum>(scrum));
     own.ThrowOrThrown();
     own.KickScrum(*scrum, false);
     own.EndScrumAndRepelled(true, false);
-    own.SendOwnPositionToOthers({1, 0, 1}, false);
+    // A zero position stands for where the character is.
+    const glm::vec3 here = own.GetTransform().Position();
+    own.SendOwnPositionToOthers(glm::vec3(0.0f), false);
     own.Damaged(false);
     own.GetKibidango(7, false);
     own.Lose(false);
@@ -172,6 +175,27 @@ TEST_F(RemoteCallsTest, TheOwnerSendsEveryCallWithItsTarget) {
     EXPECT_FLOAT_EQ(heard[Id(CharaRpc::PushScrum)][2].AsFloat(), 1.5f);
     EXPECT_EQ(heard[Id(CharaRpc::GetKibidango)][0].AsInt(), 7);
     EXPECT_EQ(heard[Id(CharaRpc::Thrown)][0].AsVec3().z, 3.0f);
+
+    // The arguments of the calls that name places, scrums and flags, in their order.
+    auto vec = [](const RealtimeValue& v) {
+        const RealtimeVec3 r = v.AsVec3();
+        return glm::vec3(r.x, r.y, r.z);
+    };
+    const RealtimeValues& repelled = heard[Id(CharaRpc::Repelled)];
+    EXPECT_FLOAT_EQ(repelled[0].AsFloat(), 1.0f);
+    EXPECT_TRUE(repelled[1].AsBool());
+    const RealtimeValues& request = heard[Id(CharaRpc::SendScrumRequest)];
+    EXPECT_LT(glm::distance(vec(request[0]), requestedAt), 1e-4f);
+    EXPECT_EQ(request[1].AsInt(), peerId);
+    const RealtimeValues& kick = heard[Id(CharaRpc::PushDirectAndRepelled)];
+    EXPECT_EQ(kick[0].AsInt(), ownId);
+    EXPECT_EQ(kick[1].AsInt(), peerId);
+    const RealtimeValues& end = heard[Id(CharaRpc::EndScrumAndRepelled)];
+    EXPECT_TRUE(end[0].AsBool()) << "repel";
+    EXPECT_TRUE(end[1].AsBool());
+    const RealtimeValues& position = heard[Id(CharaRpc::SendOwnPositionToOthers)];
+    EXPECT_LT(glm::distance(vec(position[0]), here), 1e-4f);
+    EXPECT_TRUE(position[1].AsBool());
 }
 
 }  // namespace
