@@ -47,8 +47,7 @@ protected:
 };
 
 TEST_F(LegacyBattleScreenTest, TheFieldShowsCharactersARingAndABombFromAbove) {
-    Open(450, 800);
-    if (!host) {
+    if (!Open(450, 800)) {
         return;
     }
     RegisterLegacyComponents();
@@ -105,8 +104,7 @@ TEST_F(LegacyBattleScreenTest, TheFieldShowsCharactersARingAndABombFromAbove) {
 }
 
 TEST_F(LegacyBattleScreenTest, TheStartScreenShowsItsTitleAddressAndStartButton) {
-    Open(450, 800);
-    if (!host) {
+    if (!Open(450, 800)) {
         return;
     }
     RegisterLegacyComponents();

@@ -176,9 +176,8 @@ protected:
 };
 
 TEST_F(RankingPageTest, ShowsThePlayersScoreAndRankAndItsCloseControlHidesIt) {
-    Open(450, 800);
-    if (!host) {
-        GTEST_SKIP() << "no display for a window (run under xvfb-run)";
+    if (!Open(450, 800)) {
+        return;
     }
     WebServiceProcess service(folder_ / "web");
     httplib::Client web("127.0.0.1", service.Port());

@@ -57,8 +57,7 @@ class WebKitWebViewTest : public WindowFixture {
 protected:
     // A page view on its own object; none (the test skipped) where no real one can start.
     WebView* OpenView() {
-        Open(450, 800);
-        if (!host) {
+        if (!Open(450, 800)) {
             return nullptr;
         }
         LogCapture log;
