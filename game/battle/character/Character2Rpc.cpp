@@ -3,6 +3,7 @@
 #include "game/battle/character/Character2.h"
 #include "game/battle/grapple/Scrum.h"
 #include "game/battle/match/UnitRegistry.h"
+#include "game/online/RealtimeArgs.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/data/Log.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace game {
@@ -21,85 +23,36 @@ using engine::RpcTarget;
 
 namespace {
 
-// What one call carries, in order: v Vector3, f float, b bool, i int, s string.
-struct CallShape {
-    CharaRpc id;
-    const char* name;
-    const char* kinds;
-};
-
-constexpr CallShape kCalls[] = {
-    {CharaRpc::SetNextMovePosition, "SetNextMovePosition", "vfbb"},
-    {CharaRpc::Warp, "Warp", "vb"},
-    {CharaRpc::Repelled, "Repelled", "fb"},
-    {CharaRpc::ThrownStart, "ThrownStart", "i"},
-    {CharaRpc::Thrown, "Thrown", "vb"},
-    {CharaRpc::HoldObject, "HoldObject", "i"},
-    {CharaRpc::ThrowHoldingObject, "ThrowHoldingObject", "vb"},
-    {CharaRpc::Lose, "Lose", "b"},
-    {CharaRpc::Activate, "Activate", "sib"},
-    {CharaRpc::SendScrumRequest, "SendScrumRequest", "vi"},
-    {CharaRpc::PushScrum, "PushScrum", "iif"},
-    {CharaRpc::PushAndRepelled, "PushAndRepelled", "b"},
-    {CharaRpc::PushDirectAndRepelled, "PushDirectAndRepelled", "ii"},
-    {CharaRpc::EndScrumAndRepelled, "EndScrumAndRepelled", "bb"},
-    {CharaRpc::SendOwnPositionToOthers, "SendOwnPositionToOthers", "vb"},
-    {CharaRpc::Damaged, "Damaged", "b"},
-    {CharaRpc::GetKibidango, "GetKibidango", "ib"},
-};
-
-bool Readable(const CallShape& call, const engine::RealtimeValues& args) {
-    const std::string_view kinds(call.kinds);
-    if (args.size() != kinds.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const RealtimeValue& a = args[i];
-        switch (kinds[i]) {
-            case 'v': {
-                if (!a.IsVec3()) {
-                    return false;
-                }
-                const auto v = a.AsVec3();
-                if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
-                    return false;
-                }
-                break;
-            }
-            case 'f':
-                if (!a.IsFloat() || !std::isfinite(a.AsFloat())) {
-                    return false;
-                }
-                break;
-            case 'b':
-                if (!a.IsBool()) {
-                    return false;
-                }
-                break;
-            case 'i':
-                if (!a.IsInt()) {
-                    return false;
-                }
-                break;
-            case 's':
-                if (!a.IsString()) {
-                    return false;
-                }
-                break;
-            default:
-                return false;
-        }
-    }
-    return true;
+constexpr RealtimeCall Call(CharaRpc id, const char* name, const char* kinds) {
+    return {static_cast<std::int32_t>(id), name, kinds};
 }
 
-const CallShape* ShapeOf(CharaRpc id) {
-    for (const CallShape& call : kCalls) {
-        if (call.id == id) {
-            return &call;
-        }
-    }
-    return nullptr;
+// What each call carries, in order (see RealtimeCall). A position may be anywhere a float
+// reaches: only its being finite matters here.
+constexpr RealtimeCall kCalls[] = {
+    Call(CharaRpc::SetNextMovePosition, "SetNextMovePosition", "vfbb"),
+    Call(CharaRpc::Warp, "Warp", "vb"),
+    Call(CharaRpc::Repelled, "Repelled", "fb"),
+    Call(CharaRpc::ThrownStart, "ThrownStart", "i"),
+    Call(CharaRpc::Thrown, "Thrown", "vb"),
+    Call(CharaRpc::HoldObject, "HoldObject", "i"),
+    Call(CharaRpc::ThrowHoldingObject, "ThrowHoldingObject", "vb"),
+    Call(CharaRpc::Lose, "Lose", "b"),
+    Call(CharaRpc::Activate, "Activate", "sib"),
+    Call(CharaRpc::SendScrumRequest, "SendScrumRequest", "vi"),
+    Call(CharaRpc::PushScrum, "PushScrum", "iif"),
+    Call(CharaRpc::PushAndRepelled, "PushAndRepelled", "b"),
+    Call(CharaRpc::PushDirectAndRepelled, "PushDirectAndRepelled", "ii"),
+    Call(CharaRpc::EndScrumAndRepelled, "EndScrumAndRepelled", "bb"),
+    Call(CharaRpc::SendOwnPositionToOthers, "SendOwnPositionToOthers", "vb"),
+    Call(CharaRpc::Damaged, "Damaged", "b"),
+    Call(CharaRpc::GetKibidango, "GetKibidango", "ib"),
+};
+
+constexpr float kAnyPosition = std::numeric_limits<float>::max();
+
+const RealtimeCall* ShapeOf(CharaRpc id) {
+    return RealtimeArgs::Find(kCalls, static_cast<std::int32_t>(id));
 }
 
 glm::vec3 Vec(const RealtimeValue& v) {
@@ -120,20 +73,21 @@ void Character2::RegisterRemoteCalls() {
         return;
     }
     engine::Ref<Character2> self(this);
-    for (const CallShape& call : kCalls) {
-        view->OnRpc(static_cast<std::int32_t>(call.id),
+    for (const RealtimeCall& call : kCalls) {
+        view->OnRpc(call.id,
                     [self, &call](const engine::RpcInfo& info, const engine::RealtimeValues& args) {
                         Character2* chara = self.Get();
-                        if (!chara || !chara->AcceptsCallFrom(call.id, info)) {
+                        const auto id = static_cast<CharaRpc>(call.id);
+                        if (!chara || !chara->AcceptsCallFrom(id, info)) {
                             return;
                         }
-                        if (!Readable(call, args)) {
+                        if (!RealtimeArgs::Fit(call.kinds, args, kAnyPosition)) {
                             Debug::LogWarning("!! {0}: {1} ({2}) with unreadable arguments dropped",
                                               chara->GetGameObject().Name(), call.name,
                                               static_cast<int>(call.id));
                             return;
                         }
-                        chara->Receive(call.id, args);
+                        chara->Receive(id, args);
                     });
     }
 }
@@ -143,7 +97,7 @@ bool Character2::AcceptsCallFrom(CharaRpc id, const engine::RpcInfo& info) const
     if (view && info.sender == view->OwnerId()) {
         return true;
     }
-    const CallShape* shape = ShapeOf(id);
+    const RealtimeCall* shape = ShapeOf(id);
     Debug::LogWarning("!! {0}: {1} ({2}) from player {3} refused; the character belongs to {4}",
                       GetGameObject().Name(), shape ? shape->name : "call", static_cast<int>(id),
                       info.sender, view ? view->OwnerId() : 0);

@@ -1,8 +1,11 @@
 #include "game/battle/match/RoomProtocol.h"
 
+#include "game/online/RealtimeArgs.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace game {
@@ -33,14 +36,7 @@ bool RoomProtocol::IsCharacterTemplatePath(const std::string& path) {
 }
 
 std::optional<glm::vec3> RoomProtocol::FinitePosition(const engine::RealtimeValue& value) {
-    if (!value.IsVec3()) {
-        return std::nullopt;
-    }
-    const engine::RealtimeVec3 v = value.AsVec3();
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
-        return std::nullopt;
-    }
-    return glm::vec3(v.x, v.y, v.z);
+    return RealtimeArgs::Vector(value, std::numeric_limits<float>::max());
 }
 
 }  // namespace game
