@@ -47,7 +47,8 @@ protected:
 };
 
 TEST_F(LegacyBattleScreenTest, TheFieldShowsCharactersARingAndABombFromAbove) {
-    if (!Open(450, 800)) {
+    // The shots are what these tests read; they play no sound.
+    if (!Open(450, 800, false)) {
         return;
     }
     RegisterLegacyComponents();
@@ -104,7 +105,8 @@ TEST_F(LegacyBattleScreenTest, TheFieldShowsCharactersARingAndABombFromAbove) {
 }
 
 TEST_F(LegacyBattleScreenTest, TheStartScreenShowsItsTitleAddressAndStartButton) {
-    if (!Open(450, 800)) {
+    // The shots are what these tests read; they play no sound.
+    if (!Open(450, 800, false)) {
         return;
     }
     RegisterLegacyComponents();

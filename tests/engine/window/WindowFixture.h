@@ -27,18 +27,20 @@ inline void UseTestDesktop() {
     ::setenv("NO_AT_BRIDGE", "1", 1);
 }
 
-// A hidden window of the given size with its backend and a silent sound device, and an engine
-// whose frames it drives. Without a display the test is marked skipped and `Open` answers
-// false: a skip from a helper does not end the test, so its caller must return at once.
+// A hidden window of the given size with its backend and, unless asked not to, a silent sound
+// device (the dummy driver), and an engine whose frames it drives. Without a display the test
+// is marked skipped and `Open` answers false: a skip from a helper does not end the test, so
+// its caller must return at once.
 class WindowFixture : public ::testing::Test {
 protected:
-    [[nodiscard]] bool Open(int width = 720, int height = 1280) {
+    [[nodiscard]] bool Open(int width = 720, int height = 1280, bool sound = true) {
         UseTestDesktop();
         UiSystem::Reset();
         WindowOptions options;
         options.width = width;
         options.height = height;
         options.hidden = true;
+        options.sound = sound;
         host = WindowHost::Open(options);
         if (!host) {
             [] { GTEST_SKIP() << "no display for a window (run under xvfb-run)"; }();

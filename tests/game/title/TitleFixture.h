@@ -126,6 +126,10 @@ protected:
         Client().Disconnect();
         LocalGameServer::Stop();
         Frames(3);
+        // A start-up begun within those frames sends its first request: it ends now, unanswered,
+        // so no task is left waiting on a service about to go.
+        ApiClient::I().CancelAll();
+        StepUntil([] { return ApiClient::I().TicketQueue().empty(); }, 3s);
         if (realtime_) {
             realtime_->Stop();
         }
