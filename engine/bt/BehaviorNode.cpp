@@ -72,9 +72,20 @@ BtStatus InverterNode::OnTick(TickContext& context) {
     return BtStatus::Running;
 }
 
+WaitNode::WaitNode(double seconds, double random)
+    : seconds_(seconds), random_(random), generator_(std::random_device{}()) {}
+
 BtStatus WaitNode::OnTick(TickContext& context) {
-    elapsed_ = elapsed_ < 0.0 ? 0.0 : elapsed_ + context.dt;
-    if (elapsed_ >= seconds_) {
+    if (elapsed_ < 0.0) {
+        elapsed_ = 0.0;
+        duration_ = seconds_;
+        if (random_ > 0.0) {
+            duration_ += std::uniform_real_distribution<double>(0.0, random_)(generator_);
+        }
+    } else {
+        elapsed_ += context.dt;
+    }
+    if (elapsed_ >= duration_) {
         elapsed_ = -1.0;
         return BtStatus::Success;
     }

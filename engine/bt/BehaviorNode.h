@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -98,10 +99,12 @@ private:
     BehaviorNodePtr child_;
 };
 
-// Running for `seconds` of tick time counted from the tick after it starts, then success.
+// Running for `seconds` of tick time counted from the tick after it starts, then success. With
+// `random`, each start adds a uniform share of up to that much: trees that start together on
+// several characters then don't act in step.
 class WaitNode : public BehaviorNode {
 public:
-    explicit WaitNode(double seconds) : seconds_(seconds) {}
+    explicit WaitNode(double seconds, double random = 0.0);
 
 protected:
     BtStatus OnTick(TickContext& context) override;
@@ -109,7 +112,10 @@ protected:
 
 private:
     double seconds_;
+    double random_;
+    double duration_ = 0.0;
     double elapsed_ = -1.0;  // below 0 while not started
+    std::minstd_rand generator_;
 };
 
 class ConditionNode : public BehaviorNode {

@@ -93,7 +93,14 @@ BehaviorNodePtr ParseNode(const json& node, const BehaviorRegistry& registry,
             it->get<double>() < 0.0) {
             Fail(where + " (wait) needs \"seconds\", a number of at least 0");
         }
-        return std::make_unique<WaitNode>(it->get<double>());
+        double random = 0.0;
+        if (auto r = node.find("random"); r != node.end()) {
+            if (!r->is_number() || !std::isfinite(r->get<double>()) || r->get<double>() < 0.0) {
+                Fail(where + " (wait) \"random\" must be a number of at least 0");
+            }
+            random = r->get<double>();
+        }
+        return std::make_unique<WaitNode>(it->get<double>(), random);
     }
     if (type == "condition") {
         std::string name = NameOf(node, where);

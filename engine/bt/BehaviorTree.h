@@ -19,7 +19,8 @@ namespace engine {
 //    "root": <node>}
 //   node: {"type": "selector"|"sequence", "reactive": bool, "children": [<node>...]}
 //       | {"type": "inverter", "child": <node>}
-//       | {"type": "wait", "seconds": number}
+//       | {"type": "wait", "seconds": number, "random": number}   (random: up to that much
+//         longer, drawn afresh each time the wait starts; 0 when absent)
 //       | {"type": "condition"|"action", "name": "<registered name>", "args": {...}}
 class BehaviorTree {
 public:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -99,6 +100,32 @@ TEST_F(BehaviorTreeTest, ReactiveSequenceRechecksItsConditionsOnly) {
     EXPECT_FALSE(tree->IsRunning());
 }
 
+// Each start of a random wait draws its own length within [seconds, seconds + random]: over
+// many starts the lengths differ and none leaves the range.
+TEST_F(BehaviorTreeTest, RandomWaitDrawsEachLengthWithinItsRange) {
+    auto tree = Load(R"({"type": "sequence", "children": [
+        {"type": "wait", "seconds": 0.5, "random": 1}, {"type": "action", "name": "C"}]})");
+    const double step = 0.01;
+    std::vector<int> lengths;
+    for (int run = 0; run < 40; ++run) {
+        int ticks = 0;
+        while (tree->Tick(step) == BtStatus::Running) {
+            ++ticks;
+            ASSERT_LT(ticks, 1000);
+        }
+        lengths.push_back(ticks);
+    }
+    for (int ticks : lengths) {
+        // The first tick starts the wait; the last one that runs is at most 1.5 s after it.
+        EXPECT_GE(ticks, 50);
+        EXPECT_LE(ticks, 151);
+    }
+    EXPECT_GT(*std::max_element(lengths.begin(), lengths.end()) -
+                  *std::min_element(lengths.begin(), lengths.end()),
+              20)
+        << "the lengths hardly vary";
+}
+
 TEST_F(BehaviorTreeTest, DisabledTreeDoesNotTickAndRestartsFromTheTop) {
     auto tree = Load(R"({"type": "sequence", "children": [
         {"type": "action", "name": "A"}, {"type": "wait", "seconds": 1},
@@ -152,6 +179,10 @@ TEST_F(BehaviorTreeTest, RefusesMalformedDocumentsAndUnknownLeaves) {
         {"empty composite", R"({"root": {"type": "sequence", "children": []}})", "non-empty"},
         {"leaf without name", R"({"root": {"type": "action"}})", "\"name\""},
         {"negative wait", R"({"root": {"type": "wait", "seconds": -1}})", "at least 0"},
+        {"negative random wait", R"({"root": {"type": "wait", "seconds": 1, "random": -1}})",
+         "\"random\" must be"},
+        {"random wait not a number", R"({"root": {"type": "wait", "seconds": 1, "random": "x"}})",
+         "\"random\" must be"},
         {"args not an object", R"({"root": {"type": "action", "name": "A", "args": 1}})",
          "\"args\""},
         {"too deep", R"({"root": )" + deep + "}", "deeper than"},
