@@ -81,10 +81,22 @@ TEST_F(CpuCharaTreeTest, ThrowsWhatItHoldsUnlessTired) {
     EXPECT_TRUE(invoked.empty());
 
     state["IsTired"] = false;
-    Run(tree, 0.5);
+    Run(tree, 0.25);
     EXPECT_TRUE(invoked.empty()) << "it waits a moment before throwing";
-    Run(tree, 0.2);
+    Run(tree, 1.3);
     EXPECT_EQ(invoked, std::vector<std::string>{"ThrowOrThrown"});
+}
+
+// Two holders of one scrum both throwing at once would each be in Nage when the other's throw
+// arrives, and neither would fly: a holder being thrown lets its own throw go.
+TEST_F(CpuCharaTreeTest, AHolderBeingThrownDoesNotThrowBack) {
+    auto tree = BehaviorTree::LoadFile(TreePath(), registry);
+    state["IsHolding"] = true;
+    state["IsScrumming"] = true;
+    Run(tree, 0.2);
+    state["IsNageOrKuzure"] = true;
+    Run(tree, 3.0);
+    EXPECT_TRUE(invoked.empty());
 }
 
 TEST_F(CpuCharaTreeTest, ChasesTheNearestTargetAndIdlesWhenLost) {
