@@ -100,6 +100,12 @@ void Connection::StartUdp(std::uint16_t localPort, rt::PlayerId player, std::uin
         impl->udpSocket.open(local.protocol(), ec);
         if (!ec)
             impl->udpSocket.bind(local, ec);
+        if (ec == asio::error::address_in_use && localPort != 0) {
+            // The server learns the client's port from its hello, so any free one serves as
+            // well; a port picked at random that another program holds must not end the session.
+            ec.clear();
+            impl->udpSocket.bind(udp::endpoint(local.protocol(), 0), ec);
+        }
         if (ec) {
             impl->callbacks.onError(
                 fmt::format("could not start UDP on port {}: {}", localPort, ec.message()));

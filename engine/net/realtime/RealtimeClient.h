@@ -80,7 +80,8 @@ public:
     void Disconnect();
     bool IsConnected() const;
     PlayerId OwnPlayerId() const;
-    // UDP carries pings from `localPort` (0: any); needs a connection.
+    // UDP carries pings from `localPort` (0: any; a port in use falls back to any); needs a
+    // connection.
     bool StartUdp(std::uint16_t localPort);
     void StopUdp();
     bool IsUdpRunning() const;

@@ -349,6 +349,22 @@ TEST_F(RealtimeClientTest, ConnectionEventsAndRequestsWithoutConnection) {
     ASSERT_TRUE(WaitUntil([&] { return b.events.back() == "disconnect"; }));
 }
 
+// The game picks its UDP port at random: one that another socket holds falls back to a free
+// port instead of ending the session with an error.
+TEST_F(RealtimeClientTest, UdpOnAPortInUseTakesAnotherOne) {
+    asio::io_context io;
+    asio::ip::udp::socket holder(io, {asio::ip::make_address("127.0.0.1"), 0});
+    Player a(port_);
+    const std::size_t before = a.events.size();
+    EXPECT_TRUE(a.client.StartUdp(holder.local_endpoint().port()));
+    EXPECT_TRUE(WaitUntil([&] { return a.client.IsUdpRunning(); }));
+    a.Join();
+    for (std::size_t i = before; i < a.events.size(); ++i) {
+        EXPECT_FALSE(a.events[i].starts_with("error")) << a.events[i];
+    }
+    EXPECT_TRUE(a.client.IsConnected());
+}
+
 TEST(NetworkAddressesTest, HostAndPortParsing) {
     struct Case {
         const char* text;
