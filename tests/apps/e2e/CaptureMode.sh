@@ -6,7 +6,9 @@
 set -euo pipefail
 bin=$1
 resources=$2
-seconds=28  # the first rings drop 16 s after a character starts
+# Rings drop 16 s after a character starts and every 16 s after; bots that keep bombing one
+# another may miss the first ones, so the run sees two drops.
+seconds=40
 
 source "$(dirname "$0")/Processes.sh" capture
 
