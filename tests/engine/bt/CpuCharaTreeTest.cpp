@@ -81,10 +81,15 @@ TEST_F(CpuCharaTreeTest, ThrowsWhatItHoldsUnlessTired) {
     EXPECT_TRUE(invoked.empty());
 
     state["IsTired"] = false;
-    Run(tree, 0.25);
-    EXPECT_TRUE(invoked.empty()) << "it waits a moment before throwing";
-    Run(tree, 1.3);
+    // It waits a moment, drawn afresh each time, before throwing.
+    int ticks = 0;
+    while (invoked.empty() && ticks < 90) {
+        tree->Tick(1.0 / 30.0);
+        ++ticks;
+    }
     EXPECT_EQ(invoked, std::vector<std::string>{"ThrowOrThrown"});
+    EXPECT_GE(ticks, 9);
+    EXPECT_LE(ticks, 47);
 }
 
 // Two holders of one scrum both throwing at once would each be in Nage when the other's throw
